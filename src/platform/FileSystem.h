@@ -1,0 +1,102 @@
+// The file operations the settings store needs, one call per step, so that tests can stop
+// the machine between any two of them or make any one of them fail. PosixFileSystem does
+// the real work; NullFileSystem keeps nothing and never fails.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+// Outcome of one file operation. On failure `error` says which call failed, on what and
+// why, e.g. "write /data/settings.tmp: No space left on device".
+struct FileStatus {
+  bool ok = true;
+  std::string error;
+
+  static FileStatus Ok() { return {}; }
+  static FileStatus Fail(std::string message) { return {false, std::move(message)}; }
+  explicit operator bool() const { return ok; }
+};
+
+// An open file, valid from a successful OpenForWrite until Close.
+using FileHandle = int;
+constexpr FileHandle kInvalidFileHandle = -1;
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // True when `path` names an existing file or folder.
+  virtual bool Exists(const std::string& path) = 0;
+  // Replaces `contents` with the whole file.
+  virtual FileStatus ReadFile(const std::string& path, std::string& contents) = 0;
+  // Creates `dir` and any missing parents; an existing folder is success.
+  virtual FileStatus CreateDirectories(const std::string& dir) = 0;
+  // Creates `path`, or empties it if it exists, and opens it for writing.
+  virtual FileStatus OpenForWrite(const std::string& path, FileHandle& handle) = 0;
+  // Writes some prefix of `data`, possibly shorter than all of it, and sets `written` to
+  // its length. A failure writes nothing further.
+  virtual FileStatus Write(FileHandle handle, std::string_view data, size_t& written) = 0;
+  // Returns once everything written to `handle` is on the disk itself.
+  virtual FileStatus Sync(FileHandle handle) = 0;
+  // Closes `handle`; it is invalid afterwards even when this fails.
+  virtual FileStatus Close(FileHandle handle) = 0;
+  // Atomically gives the file `from` the name `to`, replacing any file called `to`.
+  // The new names are certain to survive a power loss only after SyncDirectory.
+  virtual FileStatus Rename(const std::string& from, const std::string& to) = 0;
+  // Deletes the file `path`; a missing file is success.
+  virtual FileStatus Remove(const std::string& path) = 0;
+  // Returns once the names in `dir` (creations, renames, removals) are on the disk.
+  virtual FileStatus SyncDirectory(const std::string& dir) = 0;
+};
+
+// The real file system through POSIX calls. Errors carry the call, the path and errno's text.
+class PosixFileSystem final : public FileSystem {
+ public:
+  bool Exists(const std::string& path) override;
+  FileStatus ReadFile(const std::string& path, std::string& contents) override;
+  FileStatus CreateDirectories(const std::string& dir) override;
+  FileStatus OpenForWrite(const std::string& path, FileHandle& handle) override;
+  FileStatus Write(FileHandle handle, std::string_view data, size_t& written) override;
+  FileStatus Sync(FileHandle handle) override;
+  FileStatus Close(FileHandle handle) override;
+  FileStatus Rename(const std::string& from, const std::string& to) override;
+  FileStatus Remove(const std::string& path) override;
+  FileStatus SyncDirectory(const std::string& dir) override;
+
+ private:
+  // The path each open descriptor was opened with, for error messages.
+  std::string PathOf(FileHandle handle) const;
+
+  std::map<FileHandle, std::string> openPaths_;
+};
+
+// Holds no files: nothing exists, nothing can be read, and every write succeeds and is
+// forgotten. Backs the settings store used when no real one is installed.
+class NullFileSystem final : public FileSystem {
+ public:
+  bool Exists(const std::string&) override { return false; }
+  FileStatus ReadFile(const std::string& path, std::string&) override {
+    return FileStatus::Fail("read " + path + ": no such file");
+  }
+  FileStatus CreateDirectories(const std::string&) override { return FileStatus::Ok(); }
+  FileStatus OpenForWrite(const std::string&, FileHandle& handle) override {
+    handle = 0;
+    return FileStatus::Ok();
+  }
+  FileStatus Write(FileHandle, std::string_view data, size_t& written) override {
+    written = data.size();
+    return FileStatus::Ok();
+  }
+  FileStatus Sync(FileHandle) override { return FileStatus::Ok(); }
+  FileStatus Close(FileHandle) override { return FileStatus::Ok(); }
+  FileStatus Rename(const std::string&, const std::string&) override { return FileStatus::Ok(); }
+  FileStatus Remove(const std::string&) override { return FileStatus::Ok(); }
+  FileStatus SyncDirectory(const std::string&) override { return FileStatus::Ok(); }
+};
+
+}  // namespace platform
