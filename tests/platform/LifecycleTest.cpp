@@ -1,0 +1,228 @@
+// Lifecycle order, activation, removal at the end of the frame and spawning copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class CoreProbe final : public Component {
+  GAME_COMPONENT(CoreProbe)
+  std::string label = "probe";
+  int updates = 0;
+  int lateUpdates = 0;
+  Ref<GameObject> other;
+  std::vector<Ref<GameObject>> others;
+  void Awake() override { gEvents.push_back(label + ".Awake"); }
+  void OnEnable() override { gEvents.push_back(label + ".OnEnable"); }
+  void Start() override { gEvents.push_back(label + ".Start"); }
+  void Update() override {
+    if (updates++ == 0) gEvents.push_back(label + ".Update");
+  }
+  void LateUpdate() override { ++lateUpdates; }
+  void OnDisable() override { gEvents.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { gEvents.push_back(label + ".OnDestroy"); }
+  void Ping() { gEvents.push_back(label + ".Ping"); }
+};
+
+GAME_REGISTER(CoreProbe) {
+  type.Field("label", &CoreProbe::label)
+      .Field("other", &CoreProbe::other)
+      .Field("others", &CoreProbe::others)
+      .Op("Ping", &CoreProbe::Ping);
+}
+
+// Switches its own object off as soon as it is enabled.
+class CoreSelfOff final : public Component {
+  GAME_COMPONENT(CoreSelfOff)
+  void OnEnable() override { gameObject().SetActive(false); }
+};
+GAME_REGISTER(CoreSelfOff) {}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gEvents.clear(); }
+  CoreProbe& Probe(GameObject& o, const std::string& label) {
+    auto* p = o.AddComponent<CoreProbe>();
+    p->label = label;
+    return *p;
+  }
+  TestWorld w;
+};
+
+TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
+  GameObject& o = w.Make("o");
+  gEvents.clear();
+  CoreProbe& p = *o.AddComponent<CoreProbe>();
+  p.label = "a";
+  // AddComponent on an active object wakes it at once (with the default label).
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+  gEvents.clear();
+  w.Frames(2);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "a.Update"}));
+  EXPECT_EQ(p.updates, 2);
+  EXPECT_EQ(p.lateUpdates, 2);
+}
+
+TEST_F(LifecycleTest, StartOnceOnEnableEachTime) {
+  GameObject& o = w.Make("o");
+  CoreProbe& p = Probe(o, "p");
+  w.Frames(1);
+  gEvents.clear();
+  for (int i = 0; i < 2; ++i) {
+    p.SetEnabled(false);
+    p.SetEnabled(true);
+    o.SetActive(false);
+    o.SetActive(true);
+  }
+  w.Frames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnEnable",
+                                               "p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectSleepsUntilActivated) {
+  GameObject& parent = w.Make("parent");
+  parent.SetActive(false);
+  GameObject& child = w.Make("child", &parent);
+  CoreProbe& p = Probe(child, "c");
+  w.Frames(3);
+  EXPECT_TRUE(gEvents.empty());
+  EXPECT_EQ(p.updates, 0);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  w.Frames(1);
+  EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotStarted) {
+  GameObject& o = w.Make("o");
+  o.SetActive(false);
+  CoreProbe& p = Probe(o, "p");
+  p.SetEnabled(false);
+  o.SetActive(true);
+  w.Frames(2);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Awake"}));
+  p.SetEnabled(true);
+  w.Frames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+}
+
+TEST_F(LifecycleTest, RemovalTakesEffectAtEndOfFrame) {
+  GameObject& o = w.Make("o");
+  CoreProbe& p = Probe(o, "p");
+  Ref<GameObject> ref(&o);
+  Ref<CoreProbe> probeRef(&p);
+  w.Frames(1);
+  gEvents.clear();
+  w->Destroy(o);
+  // Until the end of the frame the object still exists.
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(w->FindByName("o"), &o);
+  w.Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(w->FindByName("o"), nullptr);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingParentRemovesChildrenAndDelayedDestroyWaits) {
+  GameObject& parent = w.Make("parent");
+  GameObject& child = w.Make("child", &parent);
+  Ref<GameObject> childRef(&child);
+  GameObject& later = w.Make("later");
+  Ref<GameObject> laterRef(&later);
+  w->Destroy(later, 0.5f);
+  w->Destroy(parent);
+  w.Frames(1);
+  EXPECT_FALSE(childRef);
+  EXPECT_TRUE(laterRef);
+  w.Seconds(0.45);
+  EXPECT_TRUE(laterRef);
+  w.Seconds(0.1);
+  EXPECT_FALSE(laterRef);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+  GameObject& o = w.Make("o");
+  CoreProbe& p = Probe(o, "p");
+  Ref<CoreProbe> ref(&p);
+  w->Destroy(p);
+  EXPECT_EQ(o.GetComponent<CoreProbe>(), nullptr) << "a component being removed is no longer found";
+  w.Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(o.components().empty());
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+  GameObject& o = w.Make("o");
+  Probe(o, "first");
+  w.Frames(1);
+  CoreProbe& late = Probe(o, "late");
+  EXPECT_EQ(late.updates, 0);
+  w.Frames(1);
+  EXPECT_EQ(late.updates, 1);
+}
+
+TEST_F(LifecycleTest, SetParentKeepsWorldPose) {
+  GameObject& a = w.Make("a");
+  a.SetPosition({10, 0, 0});
+  a.SetRotation(Quat::Euler({0, 90, 0}));
+  GameObject& b = w.Make("b");
+  b.SetPosition({10, 0, 5});
+  b.SetParent(&a);
+  EXPECT_TRUE(Near(b.position(), {10, 0, 5}));
+  EXPECT_TRUE(Near(b.localPosition(), {-5, 0, 0}, 1e-3f));
+  a.SetPosition({0, 0, 0});
+  EXPECT_TRUE(Near(b.position(), {0, 0, 5}, 1e-3f));
+  EXPECT_TRUE(Near(a.forward(), {1, 0, 0}, 1e-3f));
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
+  GameObject& root = w.Make("enemy");
+  GameObject& body = w.Make("body", &root);
+  GameObject& outside = w.Make("outside");
+  CoreProbe& p = Probe(root, "orig");
+  p.other = Ref<GameObject>(&body);
+  p.others = {Ref<GameObject>(&body), Ref<GameObject>(&outside), Ref<GameObject>(&root)};
+  gEvents.clear();
+  GameObject& copy = w->Instantiate(root, {5, 0, 0}, Quat::Identity());
+  auto* cp = copy.GetComponent<CoreProbe>();
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(cp->label, "orig");
+  ASSERT_EQ(copy.childCount(), 1);
+  EXPECT_EQ(cp->other.Get(), copy.GetChild(0));
+  ASSERT_EQ(cp->others.size(), 3u);
+  EXPECT_EQ(cp->others[0].Get(), copy.GetChild(0));
+  EXPECT_EQ(cp->others[1].Get(), &outside);
+  EXPECT_EQ(cp->others[2].Get(), &copy);
+  EXPECT_TRUE(Near(copy.position(), {5, 0, 0}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"orig.Awake", "orig.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, OnEnableThatDeactivatesItsObjectLeavesItInactive) {
+  GameObject& parent = w.Make("parent");
+  parent.SetActive(false);
+  GameObject& o = w.Make("o", &parent);
+  o.AddComponent<CoreSelfOff>();
+  CoreProbe& after = Probe(o, "after");
+  GameObject& sibling = w.Make("sibling", &parent);
+  CoreProbe& s = Probe(sibling, "s");
+  parent.SetActive(true);
+  EXPECT_FALSE(o.activeInHierarchy());
+  EXPECT_FALSE(after.isActiveAndEnabled());
+  EXPECT_TRUE(s.isActiveAndEnabled());
+  w.Frames(1);
+  EXPECT_EQ(after.updates, 0);
+  EXPECT_EQ(s.updates, 1);
+}
+
+}  // namespace
