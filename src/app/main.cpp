@@ -1,10 +1,31 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "platform/Runtime.h"
+#include "app/Options.h"
+#include "app/Runner.h"
 
-int main() {
-  platform::World world;
-  world.Step(1.0 / 60);
-  std::puts("ok");
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(args, options, error)) {
+    std::cerr << "game: " << error << "\n(see game --help)\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << app::UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "game " << GAME_VERSION << '\n';
+    return 0;
+  }
+  std::string contentDir = app::FindContentDir(options, argv[0]);
+  if (options.checkContent) return app::CheckContent(contentDir, std::cout, std::cerr);
+  if (options.headless) return app::RunHeadless(options, contentDir, std::cout, std::cerr);
+  std::cout << "The desktop window is not part of this build yet. Run the game headless:\n"
+               "  game --headless --seconds 10\n"
+               "(game --help lists every option)\n";
   return 0;
 }

@@ -562,6 +562,7 @@ void World::AdvanceAsyncLoads() {
     std::erase(asyncLoads_, op);
     if (op->stager_->Failed()) {
       op->failed_ = true;
+      ++contentErrorCount_;
       for (const ContentError& e : op->stager_->Errors()) Log(e.Text());
       Log("Scene '" + op->sceneName_ + "' was not loaded: " + std::to_string(op->stager_->Errors().size()) +
           " content error(s)");
@@ -585,6 +586,7 @@ void World::RunSceneChange() {
   while (!stager->Step()) {
   }
   if (stager->Failed()) {
+    ++contentErrorCount_;
     for (const ContentError& e : stager->Errors()) Log(e.Text());
     Log("Scene '" + name + "' was not loaded: " + std::to_string(stager->Errors().size()) + " content error(s)");
     return;

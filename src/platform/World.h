@@ -120,6 +120,8 @@ class World {
   // scene loads) are removed, the new ones take their place and wake up.
   void ReplaceScene(StagedScene scene);
   const std::string& sceneName() const { return sceneName_; }
+  // Scene loads that failed on content errors since the world was made.
+  int contentErrorCount() const { return contentErrorCount_; }
 
   // --- Platform services ---------------------------------------------------------------
   PhysicsWorld& physics() { return *physics_; }
@@ -191,6 +193,7 @@ class World {
   std::function<void(const std::string&)> urlOpener_;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
+  int contentErrorCount_ = 0;
   bool inFrame_ = false;
   World* previous_ = nullptr;
 };

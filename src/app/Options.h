@@ -1,0 +1,35 @@
+// Command-line options of the game binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool checkContent = false;
+  bool help = false;
+  bool version = false;
+  std::string scene = "MainMenu";
+  std::optional<int> level;
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  int fps = 60;
+  std::string dataDir;     // "" = the user's data folder
+  std::string contentDir;  // "" = found next to the binary or in the source tree
+  std::string inputFile;
+  unsigned long long seed = 1;
+  std::vector<double> dumpAt;
+  // Desktop front end.
+  bool fullscreen = false;
+  int width = 0;
+  int height = 0;
+};
+
+// Parses argv; on a bad argument returns false with a message naming it.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,14 @@
+// The scene as JSON, for the headless runner's --dump-at and for tests: every object with
+// its content id, name, tag, own and effective active flags and position, its components
+// with their enabled flags, and the text of every component that shows one.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class World;
+
+std::string DumpSceneJson(const World& world);
+
+}  // namespace platform
