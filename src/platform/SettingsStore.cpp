@@ -28,10 +28,11 @@
 //   4. fsync the folder.
 // Why a crash anywhere is safe. Before step 2 nothing but the temp file changed, and the
 // temp file is ignored and removed on opening. Step 1 completes before any rename, so
-// whatever name the new bytes end up under, they are already on the disk. A rename is
-// atomic, but until step 4 the disk may keep any prefix of steps 2 and 3: neither (live
-// G), step 2 alone (no live file, backup G: the opener falls back to the backup), or
-// both (live G+1, backup G). Each reads as G or G+1. After step 4 the commit is durable.
+// whatever name the new bytes end up under, they are already on the disk. Each rename is
+// atomic, but until step 4 the disk may keep either, both or neither: neither (live G),
+// step 2 alone (no live file, backup G: the opener falls back to the backup), step 3
+// alone (live G+1, backup G-1), or both (live G+1, backup G). Each reads as G or G+1.
+// After step 4 the commit is durable.
 //
 // Step 2 runs only when the live file holds the newest generation. Otherwise (the live
 // file was damaged and set aside, is missing, or holds an older generation than the
@@ -39,6 +40,11 @@
 // place; step 3 then replaces whatever the live file is. That is also why a damaged live
 // file is renamed aside on opening: rotating it into the backup would destroy the last
 // good generation.
+//
+// Failures. A failed step 1 or 2 leaves the disk as it was; a failed step 3 renames the
+// backup back to the live name. Either way the temp file is removed, the error logged,
+// and the generation not advanced, so the next commit writes the whole store again. A
+// failed step 4 is logged: the new file is in place, but may not survive a power loss.
 //
 // Opening: remove any leftover temp file, read both files, and take the readable one with
 // the higher generation (normally the live file). A damaged file is logged and renamed to
@@ -113,8 +119,7 @@ struct Snapshot {
   std::map<std::string, int, std::less<>> values;
 };
 
-std::string Serialize(const std::map<std::string, int, std::less<>>& values,
-                      uint64_t generation) {
+std::string Serialize(const std::map<std::string, int, std::less<>>& values, uint64_t generation) {
   std::string text;
   text.append(kMagic).append(" ").append(std::to_string(kFormatVersion)).append("\n");
   text.append(kGenerationTag).append(std::to_string(generation)).append("\n");
@@ -320,7 +325,7 @@ void SettingsStore::Load() {
   }
   if (backupGood) {
     const std::string fallback = "; using backup " + backup.path + " (generation " +
-                               std::to_string(backup.snapshot.generation) + ")";
+                                 std::to_string(backup.snapshot.generation) + ")";
     if (live.state == FileState::kDamaged) {
       Log("Settings: live file " + live.path + " is damaged (" + live.reason + ")" + fallback);
       MoveAside(live.path);

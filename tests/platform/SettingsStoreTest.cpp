@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -310,9 +311,9 @@ TEST_F(SettingsStoreTest, FreshFolderStartsEmptyWithoutComplaint) {
 TEST_F(SettingsStoreTest, ValuesSurviveReopen) {
   // Keys that look like the file's own header and footer words must stay plain keys.
   const std::map<std::string, int> values = {
-      {"Level", 7},           {"SavedLevel", 0},         {"TotalMoney", INT_MAX},
-      {"Debt", INT_MIN},      {"generation", -1},        {"checksum", 12},
-      {"Geld\xE2\x82\xAC", 5}, {"MotherOnDutySettings", 2}};
+      {"Level", 7},      {"SavedLevel", 0},  {"TotalMoney", INT_MAX},
+      {"Debt", INT_MIN}, {"generation", -1}, {"checksum", 12},
+      {"MotherOnDutySettings", 2},           {"Geld\xE2\x82\xAC", 5}};
   {
     auto store = Open();
     store->SetInt("Level", 1);
@@ -438,6 +439,7 @@ const Damage kDamages[] = {
     {"Garbage", [](std::string) { return std::string(kGarbage, sizeof kGarbage - 1); }},
 };
 
+void PrintTo(const Damage& param, std::ostream* out) { *out << param.name; }
 std::string DamageName(const testing::TestParamInfo<Damage>& info) { return info.param.name; }
 
 class DamagedLiveFileTest : public SettingsStoreTest,
@@ -491,9 +493,6 @@ class NoReadableFileTest : public SettingsStoreTest,
 
 TEST_P(NoReadableFileTest, StartsEmptySaysSoAndKeepsTheDamagedFilesAside) {
   const Unreadable& files = GetParam();
-  SaveTwoGenerations();
-  fs_.Erase(kLive);
-  fs_.Erase(kBackup);
   if (files.live) fs_.Put(kLive, *files.live);
   if (files.backup) fs_.Put(kBackup, *files.backup);
 
@@ -515,6 +514,7 @@ TEST_P(NoReadableFileTest, StartsEmptySaysSoAndKeepsTheDamagedFilesAside) {
   EXPECT_TRUE(DebugLog::Get().Lines().empty());
 }
 
+void PrintTo(const Unreadable& param, std::ostream* out) { *out << param.name; }
 std::string UnreadableName(const testing::TestParamInfo<Unreadable>& info) {
   return info.param.name;
 }
@@ -651,6 +651,7 @@ TEST_P(CrashTest, EveryCrashPointReadsTheOldOrTheNewValue) {
   }
 }
 
+void PrintTo(const StartState& param, std::ostream* out) { *out << param.name; }
 std::string StartStateName(const testing::TestParamInfo<StartState>& info) {
   return info.param.name;
 }
@@ -662,8 +663,8 @@ INSTANTIATE_TEST_SUITE_P(StartStates, CrashTest, testing::ValuesIn(kStartStates)
 struct WriteFailure {
   const char* name;
   void (*inject)(MemoryFileSystem& fs);
-  const char* logged;  // part of the log line
-  int levelOnDisk;     // what a reopen reads after the failed save of Level 4 over Level 3
+  const char* logged;        // part of the log line
+  int levelOnDisk;           // what a reopen reads after the failed save of Level 4 over 3
   bool liveFileKept = true;  // false: the reopen has to fall back to the backup
 };
 
@@ -724,6 +725,7 @@ TEST_P(WriteFailureTest, IsLoggedKeepsTheOldFileAndTheNextSaveWritesEverything) 
   EXPECT_EQ(reopened->GetInt("TotalMoney"), 200);
 }
 
+void PrintTo(const WriteFailure& param, std::ostream* out) { *out << param.name; }
 std::string WriteFailureName(const testing::TestParamInfo<WriteFailure>& info) {
   return info.param.name;
 }
