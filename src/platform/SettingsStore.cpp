@@ -9,7 +9,7 @@
 // memory, and the next successful commit writes all of them.
 //
 // File format (text, one record per line, '\n' endings, keys sorted):
-//   MotherOnDutySettings 1
+//   BadgeAndHomeSettings 1
 //   generation 12
 //   Level 3
 //   TotalMoney 1500
@@ -63,7 +63,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "MotherOnDutySettings";
+constexpr std::string_view kMagic = "BadgeAndHomeSettings";
 constexpr int kFormatVersion = 1;
 constexpr std::string_view kGenerationTag = "generation ";
 constexpr std::string_view kChecksumTag = "checksum ";

@@ -313,7 +313,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopen) {
   const std::map<std::string, int> values = {
       {"Level", 7},      {"SavedLevel", 0},  {"TotalMoney", INT_MAX},
       {"Debt", INT_MIN}, {"generation", -1}, {"checksum", 12},
-      {"MotherOnDutySettings", 2},           {"Geld\xE2\x82\xAC", 5}};
+      {"BadgeAndHomeSettings", 2},           {"Geld\xE2\x82\xAC", 5}};
   {
     auto store = Open();
     store->SetInt("Level", 1);
@@ -358,12 +358,12 @@ TEST_F(SettingsStoreTest, RejectsKeysThatCannotRoundTrip) {
 
 TEST_F(SettingsStoreTest, ReadsAFileAsEarlierBuildsWroteIt) {
   fs_.Put(kLive,
-          "MotherOnDutySettings 1\n"
+          "BadgeAndHomeSettings 1\n"
           "generation 7\n"
           "Level 3\n"
           "SavedLevel 2\n"
           "TotalMoney 1500\n"
-          "checksum 6a32f48d\n");
+          "checksum 85236b84\n");
   auto store = Open();
   EXPECT_EQ(store->GetInt("Level"), 3);
   EXPECT_EQ(store->GetInt("SavedLevel"), 2);
@@ -484,8 +484,8 @@ struct Unreadable {
 const Unreadable kUnreadables[] = {
     {"BothGarbage", "garbage one", "garbage two"},
     {"BothEmpty", "", ""},
-    {"LiveTruncatedNoBackup", "MotherOnDutySettings 1\ngenera", std::nullopt},
-    {"NoLiveBackupDamaged", std::nullopt, "MotherOnDutySettings 1\ngeneration 1\nchecksum 0"},
+    {"LiveTruncatedNoBackup", "BadgeAndHomeSettings 1\ngenera", std::nullopt},
+    {"NoLiveBackupDamaged", std::nullopt, "BadgeAndHomeSettings 1\ngeneration 1\nchecksum 0"},
 };
 
 class NoReadableFileTest : public SettingsStoreTest,
@@ -563,7 +563,7 @@ const StartState kStartStates[] = {
     {"LiveDamaged",
      [](MemoryFileSystem& fs) {
        Commit(fs, {{"TotalMoney", 100}, {"Level", 3}, {"Level", 99}});
-       fs.Put(kLive, "MotherOnDutySettings 1\ngeneration 3\nLev");
+       fs.Put(kLive, "BadgeAndHomeSettings 1\ngeneration 3\nLev");
      },
      3, 100},
     {"LiveMissing",
@@ -581,7 +581,7 @@ const StartState kStartStates[] = {
     {"LeftoverTemp",
      [](MemoryFileSystem& fs) {
        Commit(fs, {{"TotalMoney", 100}, {"Level", 3}});
-       fs.Put(kTemp, "MotherOnDutySettings 1\ngeneration 3\nLevel 77\n");
+       fs.Put(kTemp, "BadgeAndHomeSettings 1\ngeneration 3\nLevel 77\n");
      },
      3, 100},
 };
@@ -782,7 +782,7 @@ TEST_F(PosixSettingsStoreTest, DamagedLiveFileFallsBackToTheBackup) {
     store.SetInt("Level", 3);
     store.SetInt("Level", 4);
   }
-  std::ofstream(folder_ + "/settings.dat", std::ios::trunc) << "MotherOnDutySettings 1\ngener";
+  std::ofstream(folder_ + "/settings.dat", std::ios::trunc) << "BadgeAndHomeSettings 1\ngener";
   SettingsStore reopened(folder_, fs_);
   EXPECT_EQ(reopened.GetInt("Level"), 3);
   EXPECT_TRUE(DebugLog::Get().Contains("using backup"));

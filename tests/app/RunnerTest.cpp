@@ -1,0 +1,129 @@
+// The game binary's options, the headless runner and the content check, run in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kContent = std::string(GAME_TEST_DATA_DIR) + "/content";
+
+struct OptionCase {
+  std::vector<std::string> args;
+  bool ok;
+  const char* error;  // part of the message when not ok
+};
+
+class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionsTest, AcceptsGoodAndNamesBadArguments) {
+  app::Options options;
+  std::string error;
+  EXPECT_EQ(app::ParseOptions(GetParam().args, options, error), GetParam().ok) << error;
+  if (!GetParam().ok) {
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, OptionsTest,
+    ::testing::Values(OptionCase{{"--headless", "--scene", "MainScene", "--level", "6", "--seconds", "2.5"}, true, ""},
+                      OptionCase{{"--headless", "--frames", "10", "--fps", "30", "--dump-at", "1", "--dump-at", "2"}, true, ""},
+                      OptionCase{{"--level", "-1"}, false, "--level takes"},
+                      OptionCase{{"--seconds", "soon"}, false, "--seconds takes"},
+                      OptionCase{{"--fps", "0"}, false, "--fps takes"},
+                      OptionCase{{"--scene"}, false, "--scene needs a value"},
+                      OptionCase{{"--seconds", "1", "--frames", "2"}, false, "not both"},
+                      OptionCase{{"--fly"}, false, "unknown option '--fly'"}));
+
+TEST(OptionsTest, Defaults) {
+  app::Options options;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--headless"}, options, error));
+  EXPECT_EQ(options.scene, "MainMenu");
+  EXPECT_EQ(options.fps, 60);
+  EXPECT_FALSE(options.level);
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("runner-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.end(), {"--data-dir", (dir_ / "data").string()});
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(args, options, error)) {
+      err_ << error;
+      return 2;
+    }
+    return app::RunHeadless(options, kContent, out_, err_);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(RunnerTest, RunsTheSceneAndDumpsTheTreeAtTheAskedTime) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Town", "--seconds", "1", "--dump-at", "0.5"}), 0) << err_.str();
+  std::string out = out_.str();
+  size_t json = out.find("{\"scene\":\"Town\",\"time\":0.5,");
+  ASSERT_NE(json, std::string::npos) << out;
+  EXPECT_NE(out.find("\"id\":\"L1.stop_a\""), std::string::npos);
+  EXPECT_NE(out.find("\"kind\":\"LoaderStop\",\"enabled\":false"), std::string::npos);
+}
+
+TEST_F(RunnerTest, UnknownSceneIsAContentError) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 1);
+  EXPECT_NE(err_.str().find("no scene named 'Nowhere'"), std::string::npos) << err_.str();
+}
+
+TEST_F(RunnerTest, BadInputLineStopsBeforeRunning) {
+  std::string input = Write("moves.txt", "0.5 press Jump\n1 fly\n");
+  EXPECT_EQ(Run({"--headless", "--scene", "Town", "--input", input}), 2);
+  EXPECT_NE(err_.str().find("moves.txt:2: unknown event 'fly'"), std::string::npos) << err_.str();
+}
+
+TEST_F(RunnerTest, LevelOptionIsStoredBeforeStarting) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Town", "--level", "7", "--frames", "1"}), 0) << err_.str();
+  platform::PosixFileSystem fileSystem;
+  platform::SettingsStore store((dir_ / "data").string(), fileSystem);
+  EXPECT_EQ(store.GetInt("Level"), 7);
+}
+
+TEST_F(RunnerTest, ContentCheckReportsEveryErrorOfEveryScene) {
+  Write("content/scenes/Good.toml", "[[node]]\nid = \"a\"\n");
+  Write("content/scenes/Bad.toml", "[[node]]\nid = \"a\"\n[node.Nope]\n[[node]]\nid = \"b\"\nparent = \"c\"\n");
+  Write("content/scenes/Worse.toml", "[[node]\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::CheckContent((dir_ / "content").string(), out, err), 1);
+  EXPECT_NE(err.str().find("scenes/Bad.toml:3:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("scenes/Bad.toml:6:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("scenes/Worse.toml:1:"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("Good: ok"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("3 scene(s) checked, 3 error(s)"), std::string::npos) << out.str();
+  std::ostringstream out2, err2;
+  EXPECT_EQ(app::CheckContent(kContent, out2, err2), 0) << err2.str();
+}
+
+}  // namespace
