@@ -51,7 +51,7 @@ void BM_UpdateDispatch_Components(benchmark::State& state) {
   for (auto _ : state) world.Step(kFrame);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_UpdateDispatch_Components)->Arg(10000);
+BENCHMARK(BM_UpdateDispatch_Components)->Arg(0)->Arg(10000);
 
 // The hand-written loop: the same work on the same number of separately allocated objects,
 // called directly.
@@ -67,6 +67,23 @@ void BM_UpdateDispatch_HandLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateDispatch_HandLoop)->Arg(10000);
+
+// The hand-written loop over the very same components: direct (inlined) calls of their
+// Update, no flags, no guard. The gap to BM_UpdateDispatch_Components is the cost of the
+// runtime's dispatch alone.
+void BM_UpdateDispatch_HandLoopSameComponents(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  World world;
+  std::vector<BenchMover*> movers;
+  for (size_t i = 0; i < count; ++i) movers.push_back(world.CreateObject("m").AddComponent<BenchMover>());
+  world.Step(kFrame);
+  for (auto _ : state) {
+    for (BenchMover* m : movers) m->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UpdateDispatch_HandLoopSameComponents)->Arg(10000);
 
 // Scheduling one more call while 100,000 are pending.
 void BM_TimedCall_Schedule(benchmark::State& state) {

@@ -38,6 +38,9 @@ class Component : public Object {
   // Enabled, on an object active in the hierarchy, and not removed.
   bool isActiveAndEnabled() const;
   bool IsBeingDestroyed() const { return destroyPending_; }
+  // Whether the frame loop runs its Update this frame: started, and enabled on an active
+  // object (OnEnable delivered, OnDisable not yet).
+  bool RunsThisFrame() const { return started_ && enableNotified_; }
 
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

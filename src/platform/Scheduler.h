@@ -4,8 +4,9 @@
 // that has been removed (its handle reads as empty); a call on a component whose object is
 // inactive still runs. While the time scale is 0 nothing becomes due.
 //
-// Data structure: a binary heap of small trivially copyable entries keyed by
-// (due time, sequence number). Entries hold the target's handle, never a pointer, so a
+// Data structure: a binary heap of 32-byte trivially copyable entries keyed by
+// (due time, sequence number); a member-function call keeps its callable in a side table
+// so that every entry stays small. Entries hold the target's handle, never a pointer, so a
 // removed target is skipped when its entry comes up. Cancelling is lazy: a per-target
 // record of the sequence number at which its calls were cancelled, checked on firing.
 // Calls scheduled while the due calls of a frame are being run wait for the next frame,
@@ -47,7 +48,7 @@ class CallScheduler {
       std::memcpy(&member, payload, sizeof member);
       (static_cast<T&>(c).*member)();
     };
-    Push(target, nullptr, callable, due);
+    Push(target, StoreCallable(callable), due);
   }
 
   // Runs every call due at `now`, each through `run` (which guards it against errors).
@@ -59,20 +60,33 @@ class CallScheduler {
   void Cancel(const Component& target, std::string_view op);
   bool IsPending(const Component& target, std::string_view op) const;
   size_t PendingCount() const { return heap_.size(); }
+  // Forgets the cancel records of a removed component.
+  void Forget(Handle target);
   void Clear();
 
   struct Entry {
     double due;
     uint64_t seq;
     Handle target;
-    const OperationInfo* op;  // by-name calls
-    Callable callable;        // member-function calls
+    // An OperationInfo* for a by-name call; for a member-function call, the index of its
+    // callable shifted left by one with the low bit set (operation records are aligned).
+    uintptr_t what;
+    const OperationInfo* op() const {
+      return (what & 1u) != 0 ? nullptr : reinterpret_cast<const OperationInfo*>(what);
+    }
   };
+  static_assert(sizeof(uintptr_t) == 8);
   // Invokes the entry's operation on `target`.
-  static void Call(Component& target, const Entry& entry);
+  void Call(Component& target, const Entry& entry) const;
+  // Name of the entry's operation for messages.
+  static const char* NameOf(const Entry& entry);
 
  private:
-  void Push(Component& target, const OperationInfo* op, const Callable& callable, double due);
+  void Push(Component& target, uintptr_t what, double due);
+  uintptr_t StoreCallable(const Callable& callable);
+  void Release(const Entry& entry);
+  std::vector<Callable> callables_;
+  std::vector<uint32_t> freeCallables_;
   bool Cancelled(const Entry& entry) const;
   static Component* Resolve(Handle handle);
   static bool Later(const Entry& a, const Entry& b) {
@@ -104,11 +118,12 @@ int CallScheduler::RunDue(double now, Run&& run) {
     std::pop_heap(heap_.begin(), heap_.end(), Later);
     Entry entry = heap_.back();
     heap_.pop_back();
-    if (Cancelled(entry)) continue;
-    Component* target = Resolve(entry.target);
-    if (target == nullptr) continue;
-    run(*target, entry);
-    ++count;
+    Component* target = Cancelled(entry) ? nullptr : Resolve(entry.target);
+    if (target != nullptr) {
+      run(*target, entry);
+      ++count;
+    }
+    Release(entry);
   }
   return count;
 }

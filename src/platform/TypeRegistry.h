@@ -87,6 +87,13 @@ struct OperationInfo {
   std::function<void(Component&, const OpArg&)> call;
 };
 
+// One entry of the world's Update (or LateUpdate) list: the component and its class, kept
+// side by side so that runs of one class are found without touching the components.
+struct UpdateSlot {
+  Component* component;
+  const TypeInfo* type;
+};
+
 struct TypeInfo {
   std::string name;
   bool isComponent = false;
@@ -97,6 +104,11 @@ struct TypeInfo {
   std::vector<OperationInfo> ops;
   bool hasUpdate = false;      // overrides Update
   bool hasLateUpdate = false;  // overrides LateUpdate
+  // Runs Update (or LateUpdate) of list[begin, end), all of this exact class, each guarded,
+  // skipping those not started or not enabled-and-active. Direct calls, no virtual dispatch.
+  using BatchFn = void (*)(World& world, const std::vector<UpdateSlot>& list, size_t begin, size_t end);
+  BatchFn updateBatch = nullptr;
+  BatchFn lateUpdateBatch = nullptr;
 
   const FieldInfo* FindField(std::string_view field) const;
   const OperationInfo* FindOp(std::string_view op) const;
@@ -192,6 +204,26 @@ class TypeBuilder {
 
 void FinishType(TypeInfo& info, void* prototype);
 
+// The world's side of a batch: error reports.
+void ReportCallbackFailure(World& world, Component& component, const char* what);
+
+template <class T, bool kLate>
+void RunBatch(World& world, const std::vector<UpdateSlot>& list, size_t begin, size_t end) {
+  for (size_t i = begin; i < end; ++i) {
+    Component* c = list[i].component;
+    if (!c->RunsThisFrame()) continue;
+    try {
+      if constexpr (kLate) {
+        static_cast<T*>(c)->T::LateUpdate();
+      } else {
+        static_cast<T*>(c)->T::Update();
+      }
+    } catch (...) {
+      ReportCallbackFailure(world, *c, kLate ? "LateUpdate" : "Update");
+    }
+  }
+}
+
 template <class T>
 const TypeInfo& DefineType(const char* name, void (*build)(TypeBuilder<T>&)) {
   static TypeInfo info;
@@ -202,6 +234,11 @@ const TypeInfo& DefineType(const char* name, void (*build)(TypeBuilder<T>&)) {
     info.isComponent = true;
     info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    // Only a final class is sure to be the one whose Update runs.
+    if constexpr (std::is_final_v<T>) {
+      if (info.hasUpdate) info.updateBatch = &RunBatch<T, false>;
+      if (info.hasLateUpdate) info.lateUpdateBatch = &RunBatch<T, true>;
+    }
     if constexpr (!std::is_abstract_v<T>) {
       info.create = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -87,8 +87,8 @@ void World::AdoptTree(std::vector<std::unique_ptr<GameObject>> objects) {
 void World::RegisterComponent(Component& component) {
   components_.push_back(&component);
   const TypeInfo& type = component.Type();
-  if (type.hasUpdate) updaters_.push_back(&component);
-  if (type.hasLateUpdate) lateUpdaters_.push_back(&component);
+  if (type.hasUpdate) updaters_.push_back({&component, &type});
+  if (type.hasLateUpdate) lateUpdaters_.push_back({&component, &type});
 }
 
 void World::ActivateComponent(Component& c) {
@@ -168,12 +168,13 @@ void World::DestroyNow(const std::vector<GameObject*>& objects, const std::vecto
     if (HandleTable::Get().Resolve(compHandles[i]) != c) continue;
     if (c->awoken_) Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
   }
+  for (Handle h : compHandles) scheduler_.Forget(h);
   std::unordered_set<const Component*> deadComps(comps.begin(), comps.end());
   std::unordered_set<const GameObject*> deadObjects(objects.begin(), objects.end());
   auto isDead = [&](Component* c) { return deadComps.count(c) != 0; };
   std::erase_if(components_, isDead);
-  std::erase_if(updaters_, isDead);
-  std::erase_if(lateUpdaters_, isDead);
+  std::erase_if(updaters_, [&](const UpdateSlot& slot) { return isDead(slot.component); });
+  std::erase_if(lateUpdaters_, [&](const UpdateSlot& slot) { return isDead(slot.component); });
   // Components removed on their own (their object stays).
   for (Component* c : comps) {
     GameObject* owner = c->owner_;
@@ -359,19 +360,31 @@ void World::ClickObject(GameObject& object) {
   }
 }
 
-void World::RunUpdates() {
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Component* c = updaters_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) Guard(*c, "Update", [c] { c->Update(); });
-  }
-}
+void World::RunUpdates() { RunUpdateList(updaters_, false); }
 
-void World::RunLateUpdates() {
-  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
-      Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+void World::RunLateUpdates() { RunUpdateList(lateUpdaters_, true); }
+
+// Creation order; runs of components of one final class go through that class's batch,
+// which calls Update directly instead of through the virtual table.
+void World::RunUpdateList(const std::vector<UpdateSlot>& list, bool late) {
+  size_t i = 0;
+  while (i < list.size()) {
+    const TypeInfo* type = list[i].type;
+    TypeInfo::BatchFn batch = late ? type->lateUpdateBatch : type->updateBatch;
+    if (batch == nullptr) {
+      Component* c = list[i++].component;
+      if (!c->RunsThisFrame()) continue;
+      if (late) {
+        Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+      } else {
+        Guard(*c, "Update", [c] { c->Update(); });
+      }
+      continue;
     }
+    size_t end = i + 1;
+    while (end < list.size() && list[end].type == type) ++end;
+    batch(*this, list, i, end);
+    i = end;
   }
 }
 
@@ -379,8 +392,7 @@ void World::RunTimedCalls() {
   if (Time::timeScale() <= 0) return;
   const double now = Time::time();
   scheduler_.RunDue(now, [this](Component& target, const CallScheduler::Entry& entry) {
-    const char* what = entry.op != nullptr ? entry.op->name.c_str() : "timed call";
-    Guard(target, what, [&] { CallScheduler::Call(target, entry); });
+    Guard(target, CallScheduler::NameOf(entry), [&] { scheduler_.Call(target, entry); });
   });
   if (!delayedDestroys_.empty()) {
     std::vector<DelayedDestroy> due;
@@ -443,6 +455,7 @@ void World::KillRoutine(RoutineEntry& entry) {
     return;
   }
   entry.dead = true;
+  ++deadRoutines_;
   entry.root.Reset();
   if (auto* owner = static_cast<Component*>(HandleTable::Get().Resolve(entry.owner))) --owner->routineCount_;
 }
@@ -460,10 +473,7 @@ void World::StopRoutines(const Component& owner) {
   }
 }
 
-size_t World::RoutineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const auto& e) { return !e->dead; }));
-}
+size_t World::RoutineCount() const { return routines_.size() - deadRoutines_; }
 
 void World::RunRoutines() {
   const bool frozen = Time::timeScale() <= 0;
@@ -484,7 +494,10 @@ void World::RunRoutines() {
     }
     if (ready) ResumeRoutine(entry);
   }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead; });
+  if (deadRoutines_ > 0) {
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead; });
+    deadRoutines_ = 0;
+  }
 }
 
 // --- End of frame ---------------------------------------------------------------------------
@@ -630,5 +643,9 @@ void World::ReportFailure(Component* component, const char* what, std::exception
 }
 
 void ThrowMissingReference(const void* where) { throw MissingReference(where); }
+
+void ReportCallbackFailure(World& world, Component& component, const char* what) {
+  world.ReportFailure(&component, what, std::current_exception());
+}
 
 }  // namespace platform

@@ -31,6 +31,7 @@
 namespace platform {
 
 class PhysicsWorld;
+struct UpdateSlot;
 class Collider;
 class SceneLibrary;
 class SceneStager;
@@ -140,7 +141,7 @@ class World {
   bool Guard(Component& component, const char* what, F&& fn);
   void ReportFailure(Component* component, const char* what, std::exception_ptr error);
 
-  // Called by objects and components; not for game code.
+  // Called by objects, components and the registry; not for game code.
   void RegisterComponent(Component& component);
   void ActivateComponent(Component& component);    // object became active: Awake, OnEnable
   void DeactivateComponent(Component& component);  // object became inactive: OnDisable, routines end
@@ -160,6 +161,7 @@ class World {
   void RunPhysics();
   void RunClicks(std::vector<Input::PendingClick> clicks);
   void RunUpdates();
+  void RunUpdateList(const std::vector<UpdateSlot>& list, bool late);
   void RunTimedCalls();
   void RunRoutines();
   void RunLateUpdates();
@@ -174,8 +176,8 @@ class World {
   std::vector<GameObject*> objects_;
   std::vector<std::unique_ptr<GameObject>> owned_;  // roots and children alike
   std::vector<Component*> components_;
-  std::vector<Component*> updaters_;
-  std::vector<Component*> lateUpdaters_;
+  std::vector<UpdateSlot> updaters_;
+  std::vector<UpdateSlot> lateUpdaters_;
   std::vector<Handle> startQueue_;
   std::vector<Handle> pendingObjectRemovals_;
   std::vector<Handle> pendingComponentRemovals_;
@@ -183,6 +185,7 @@ class World {
   CallScheduler scheduler_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   uint64_t nextRoutineId_ = 1;
+  size_t deadRoutines_ = 0;  // ended but not yet swept from routines_
   std::unique_ptr<PhysicsWorld> physics_;
   double physicsAccumulator_ = 0;
   std::shared_ptr<SceneLibrary> library_;
