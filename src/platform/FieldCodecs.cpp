@@ -92,140 +92,97 @@ void WriteFloats(std::string& out, std::initializer_list<float> values) {
 
 std::string ScalarTypeName(const bool*) { return "bool"; }
 void ReadScalar(bool& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   if (v.kind != DataValue::Kind::Bool) return ctx.Error(v.place, "expected true or false" + Found(v));
-  *dst = v.boolValue;
+  out = v.boolValue;
 }
-void WriteScalar(const bool& value, std::string& out) {
-  const auto* src = &value;
-  out += *src ? "true" : "false";
-}
+void WriteScalar(const bool& value, std::string& out) { out += value ? "true" : "false"; }
 
 std::string ScalarTypeName(const int*) { return "int"; }
 void ReadScalar(int& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   if (v.kind != DataValue::Kind::Int) return ctx.Error(v.place, "expected an integer" + Found(v));
   if (v.intValue < std::numeric_limits<int>::min() || v.intValue > std::numeric_limits<int>::max()) {
     return ctx.Error(v.place, "integer " + std::to_string(v.intValue) + " is out of range");
   }
-  *dst = static_cast<int>(v.intValue);
+  out = static_cast<int>(v.intValue);
 }
-void WriteScalar(const int& value, std::string& out) {
-  const auto* src = &value;
-  out += std::to_string(*src);
-}
+void WriteScalar(const int& value, std::string& out) { out += std::to_string(value); }
 
 std::string ScalarTypeName(const float*) { return "float"; }
 void ReadScalar(float& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   if (!v.IsNumber()) return ctx.Error(v.place, "expected a number" + Found(v));
-  *dst = static_cast<float>(v.AsNumber());
+  out = static_cast<float>(v.AsNumber());
 }
-void WriteScalar(const float& value, std::string& out) {
-  const auto* src = &value;
-  AppendJsonNumber(out, static_cast<double>(*src));
-}
+void WriteScalar(const float& value, std::string& out) { AppendJsonNumber(out, static_cast<double>(value)); }
 
 std::string ScalarTypeName(const std::string*) { return "string"; }
 void ReadScalar(std::string& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, "expected a string" + Found(v));
-  *dst = v.stringValue;
+  out = v.stringValue;
 }
-void WriteScalar(const std::string& value, std::string& out) {
-  const auto* src = &value;
-  AppendJsonString(out, *src);
-}
+void WriteScalar(const std::string& value, std::string& out) { AppendJsonString(out, value); }
 
 std::string ScalarTypeName(const Vec2*) { return "Vec2"; }
 void ReadScalar(Vec2& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   float f[2];
-  if (ReadFloats(v, ctx, f, 2, 2, "[x, y]")) *dst = {f[0], f[1]};
+  if (ReadFloats(v, ctx, f, 2, 2, "[x, y]")) out = {f[0], f[1]};
 }
-void WriteScalar(const Vec2& value, std::string& out) {
-  const auto* src = &value;
-  const auto& p = *src;
-  WriteFloats(out, {p.x, p.y});
-}
+void WriteScalar(const Vec2& p, std::string& out) { WriteFloats(out, {p.x, p.y}); }
 
 std::string ScalarTypeName(const Vec3*) { return "Vec3"; }
 void ReadScalar(Vec3& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   float f[3];
-  if (ReadFloats(v, ctx, f, 3, 3, "[x, y, z]")) *dst = {f[0], f[1], f[2]};
+  if (ReadFloats(v, ctx, f, 3, 3, "[x, y, z]")) out = {f[0], f[1], f[2]};
 }
-void WriteScalar(const Vec3& value, std::string& out) {
-  const auto* src = &value;
-  const auto& p = *src;
-  WriteFloats(out, {p.x, p.y, p.z});
-}
+void WriteScalar(const Vec3& p, std::string& out) { WriteFloats(out, {p.x, p.y, p.z}); }
 
 std::string ScalarTypeName(const Quat*) { return "rotation"; }
 void ReadScalar(Quat& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   float f[4];
   size_t n = 0;
   if (!ReadFloats(v, ctx, f, 3, 4, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]", &n)) return;
-  auto* q = dst;
   if (n == 3) {
-    *q = Quat::Euler({f[0], f[1], f[2]});
-  } else {
-    Quat raw{f[0], f[1], f[2], f[3]};
-    if (std::fabs(raw.x * raw.x + raw.y * raw.y + raw.z * raw.z + raw.w * raw.w - 1.0f) > 0.01f) {
-      return ctx.Error(v.place, "a quaternion must have length 1");
-    }
-    *q = raw.Normalized();
+    out = Quat::Euler({f[0], f[1], f[2]});
+    return;
   }
+  Quat raw{f[0], f[1], f[2], f[3]};
+  if (std::fabs(raw.x * raw.x + raw.y * raw.y + raw.z * raw.z + raw.w * raw.w - 1.0f) > 0.01f) {
+    return ctx.Error(v.place, "a quaternion must have length 1");
+  }
+  out = raw.Normalized();
 }
-void WriteScalar(const Quat& value, std::string& out) {
-  const auto* src = &value;
-  Vec3 e = src->EulerAngles();
+void WriteScalar(const Quat& q, std::string& out) {
+  Vec3 e = q.EulerAngles();
   WriteFloats(out, {e.x, e.y, e.z});
 }
 
 std::string ScalarTypeName(const Color*) { return "colour"; }
 void ReadScalar(Color& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
   float f[4] = {1, 1, 1, 1};
-  if (ReadFloats(v, ctx, f, 3, 4, "a colour [r, g, b] or [r, g, b, a] from 0 to 1")) {
-    *dst = {f[0], f[1], f[2], f[3]};
-  }
+  if (ReadFloats(v, ctx, f, 3, 4, "a colour [r, g, b] or [r, g, b, a] from 0 to 1")) out = {f[0], f[1], f[2], f[3]};
 }
-void WriteScalar(const Color& value, std::string& out) {
-  const auto* src = &value;
-  const auto& c = *src;
-  WriteFloats(out, {c.r, c.g, c.b, c.a});
+void WriteScalar(const Color& c, std::string& out) { WriteFloats(out, {c.r, c.g, c.b, c.a}); }
+
+// Clips and sprites are names checked against the asset list.
+void ReadAssetName(std::string& out, const DataValue& v, ReadContext& ctx, const char* what,
+                   bool (AssetCatalog::*has)(const std::string&) const) {
+  if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, std::string("expected a ") + what + " name" + Found(v));
+  if (!v.stringValue.empty() && ctx.assets != nullptr && !(ctx.assets->*has)(v.stringValue)) {
+    return ctx.Error(v.place, std::string("no ") + what + " named '" + v.stringValue + "' in assets.toml");
+  }
+  out = v.stringValue;
 }
 
 std::string ScalarTypeName(const AudioClip*) { return "sound clip"; }
 void ReadScalar(AudioClip& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
-  if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, "expected a clip name" + Found(v));
-  if (!v.stringValue.empty() && ctx.assets != nullptr && !ctx.assets->HasClip(v.stringValue)) {
-    return ctx.Error(v.place, "no sound clip named '" + v.stringValue + "' in assets.toml");
-  }
-  dst->name = v.stringValue;
+  ReadAssetName(out.name, v, ctx, "sound clip", &AssetCatalog::HasClip);
 }
-void WriteScalar(const AudioClip& value, std::string& out) {
-  const auto* src = &value;
-  AppendJsonString(out, src->name);
-}
+void WriteScalar(const AudioClip& clip, std::string& out) { AppendJsonString(out, clip.name); }
 
 std::string ScalarTypeName(const Sprite*) { return "sprite"; }
 void ReadScalar(Sprite& out, const DataValue& v, ReadContext& ctx) {
-  auto* dst = &out;
-  if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, "expected a sprite name" + Found(v));
-  if (!v.stringValue.empty() && ctx.assets != nullptr && !ctx.assets->HasSprite(v.stringValue)) {
-    return ctx.Error(v.place, "no sprite named '" + v.stringValue + "' in assets.toml");
-  }
-  dst->name = v.stringValue;
+  ReadAssetName(out.name, v, ctx, "sprite", &AssetCatalog::HasSprite);
 }
-void WriteScalar(const Sprite& value, std::string& out) {
-  const auto* src = &value;
-  AppendJsonString(out, src->name);
-}
-
+void WriteScalar(const Sprite& sprite, std::string& out) { AppendJsonString(out, sprite.name); }
 
 void ReadReference(const DataValue& value, ReadContext& ctx, std::string expected,
                    std::function<std::string(GameObject&, const std::string&)> assign, std::function<void()> clear) {
