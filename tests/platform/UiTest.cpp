@@ -413,7 +413,7 @@ TEST(UiInputFieldMore, TypingNeedsInteractableAndEndEditReportsTheText) {
 
 // --- Layout ------------------------------------------------------------------------------------
 
-struct RectSpec {
+struct RectFields {
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, position{}, size{100, 100};
   void ApplyTo(RectTransform& rt) const {
     rt.anchorMin = anchorMin;
@@ -427,7 +427,7 @@ struct RectSpec {
 struct LayoutCase {
   const char* name;
   friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-  std::vector<RectSpec> chain;  // outermost first; the last is the element measured
+  std::vector<RectFields> chain;  // outermost first; the last is the element measured
   Vec2 screen;
   Rect expected;
   bool plainObjectBetween = false;
@@ -457,13 +457,13 @@ TEST_P(UiLayout, ScreenRectFollowsAnchorsPivotAndScale) {
 }
 
 const Vec2 kRef{1280, 720};
-const RectSpec kLeftHalf{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-const RectSpec kTopRightCorner{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}};
+const RectFields kLeftHalf{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+const RectFields kTopRightCorner{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiLayout,
     ::testing::Values(
-        LayoutCase{"CentredPoint", {RectSpec{}}, kRef, {590, 310, 100, 100}},
+        LayoutCase{"CentredPoint", {RectFields{}}, kRef, {590, 310, 100, 100}},
         LayoutCase{"BottomLeftPoint", {{{0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 50}}}, kRef, {10, 20, 200, 50}},
         LayoutCase{"TopRightPoint", {{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}}}, kRef, {1170, 670, 100, 40}},
         LayoutCase{"StretchWithMargins", {{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}}}, kRef,
