@@ -185,7 +185,8 @@ void ReadScalar(Sprite& out, const DataValue& v, ReadContext& ctx) {
 void WriteScalar(const Sprite& sprite, std::string& out) { AppendJsonString(out, sprite.name); }
 
 void ReadReference(const DataValue& value, ReadContext& ctx, std::string expected,
-                   std::function<std::string(GameObject&, const std::string&)> assign, std::function<void()> clear) {
+                   std::function<std::string(GameObject&, const std::string&)> assign, std::function<void()> clear,
+                   const SourcePlace* assignPlace) {
   if (value.kind != DataValue::Kind::String) {
     return ctx.Error(value.place, "expected a reference \"@id\" to " + expected + Found(value));
   }
@@ -206,7 +207,8 @@ void ReadReference(const DataValue& value, ReadContext& ctx, std::string expecte
     const TypeInfo* type = TypeRegistry::Get().Find(kind);
     if (type == nullptr || !type->isComponent) return ctx.Error(value.place, "unknown component '" + kind + "'");
   }
-  ctx.fixups.push_back({value.place, std::move(id), std::move(kind), std::move(assign)});
+  ctx.fixups.push_back({value.place, std::move(id), std::move(kind), std::move(assign),
+                        assignPlace != nullptr ? *assignPlace : value.place});
 }
 
 void WriteReferenceJson(Handle handle, std::string& out) {
@@ -313,7 +315,7 @@ class BindingCodec final : public ValueCodec {
           return "unknown operation '" + opName + "' on " + (kind.empty() ? "object '" + object.contentId() + "'" : kind +
                  " of '" + object.contentId() + "'");
         },
-        [binding] { binding->target.Reset(); });
+        [binding] { binding->target.Reset(); }, &op->place);
   }
   void Copy(void* dst, const void* src, const HandleRemap& remap) const override {
     auto* to = static_cast<OperationBinding*>(dst);

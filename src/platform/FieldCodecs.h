@@ -64,7 +64,7 @@ class ScalarCodec final : public ValueCodec {
 // Shared part of every Ref<T> reader: checks the text and queues the fix-up.
 void ReadReference(const DataValue& value, ReadContext& ctx, std::string expected,
                    std::function<std::string(GameObject&, const std::string&)> assign,
-                   std::function<void()> clear);
+                   std::function<void()> clear, const SourcePlace* assignPlace = nullptr);
 void WriteReferenceJson(Handle handle, std::string& out);
 
 template <class T>

@@ -591,7 +591,7 @@ class TomlSceneStager final : public SceneStager {
         continue;
       }
       std::string problem = fixup.assign(*target, fixup.kind);
-      if (!problem.empty()) ctx_.Error(fixup.place, problem);
+      if (!problem.empty()) ctx_.Error(fixup.assignPlace, problem);
     }
   }
 

@@ -47,6 +47,8 @@ class ReadContext {
     std::string kind;       // the component kind after '#', or ""
     // Assigns the found object; returns "" or what is wrong (no such component).
     std::function<std::string(GameObject& target, const std::string& kind)> assign;
+    // Where what `assign` finds wrong is reported (the binding's op, say); else `place`.
+    SourcePlace assignPlace;
   };
   std::vector<ContentError> errors;
   std::vector<Fixup> fixups;

@@ -7,69 +7,14 @@
 
 #include "platform/SceneLoader.h"
 #include "support/TestWorld.h"
+#include "support/TownComponents.h"
 
 using namespace platform;
+using testing_support::LoaderHub;
+using testing_support::LoaderStop;
 using testing_support::TestWorld;
 
 namespace {
-
-struct LoaderLine {
-  GAME_RECORD(LoaderLine)
-  std::string text;
-  float seconds = 1.0f;
-  Ref<GameObject> target;
-};
-GAME_REGISTER(LoaderLine) {
-  type.Field("text", &LoaderLine::text).Field("seconds", &LoaderLine::seconds).Field("target", &LoaderLine::target);
-}
-
-class LoaderStop final : public Component {
-  GAME_COMPONENT(LoaderStop)
-  std::string label = "none";
-  Ref<GameObject> marker;
-  Ref<GameObject> next;
-};
-GAME_REGISTER(LoaderStop) {
-  type.Field("label", &LoaderStop::label).Field("marker", &LoaderStop::marker).Field("next", &LoaderStop::next);
-}
-
-class LoaderHub final : public Component {
-  GAME_COMPONENT(LoaderHub)
-  int level = 0;
-  float speed = 1.0f;
-  std::string title;
-  Vec3 spawn;
-  Quat facing;
-  std::vector<Ref<GameObject>> levels;
-  Ref<LoaderStop> firstStop;
-  Ref<LoaderStop> stopLines;
-  AudioClip click;
-  Sprite lock;
-  std::vector<LoaderLine> lines;
-  std::vector<OperationBinding> onDone;
-  Ref<GameObject> spawnable;
-  int pings = 0;
-  int added = 0;
-  void Ping() { ++pings; }
-  void Add(int n) { added += n; }
-};
-GAME_REGISTER(LoaderHub) {
-  type.Field("level", &LoaderHub::level)
-      .Field("speed", &LoaderHub::speed)
-      .Field("title", &LoaderHub::title)
-      .Field("spawn", &LoaderHub::spawn)
-      .Field("facing", &LoaderHub::facing)
-      .Field("levels", &LoaderHub::levels)
-      .Field("firstStop", &LoaderHub::firstStop)
-      .Field("stopLines", &LoaderHub::stopLines)
-      .Field("click", &LoaderHub::click)
-      .Field("lock", &LoaderHub::lock)
-      .Field("lines", &LoaderHub::lines)
-      .Field("onDone", &LoaderHub::onDone)
-      .Field("spawnable", &LoaderHub::spawnable)
-      .Op("Ping", &LoaderHub::Ping)
-      .Op("Add", &LoaderHub::Add);
-}
 
 const std::string kContent = std::string(GAME_TEST_DATA_DIR) + "/content";
 

@@ -653,8 +653,8 @@ TEST_F(UiSceneData, UnknownOperationIsALoadErrorWithItsPlace) {
   const std::string text = MenuScene("NoSuchOp");
   auto stager = Load(text);
   ASSERT_TRUE(stager->Failed());
-  // The error points at the bad binding's target key, on the line of the onClick list.
-  const size_t at = text.find("target = \"@hub\", op = \"NoSuchOp\"");
+  // The error points at the bad binding's op key, on the line of the onClick list.
+  const size_t at = text.find("op = \"NoSuchOp\"");
   const size_t lineStart = text.rfind('\n', at) + 1;
   const long line = std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1;
   const std::string place =
