@@ -93,6 +93,15 @@ TEST_F(RunnerTest, RunsTheSceneAndDumpsTheTreeAtTheAskedTime) {
   EXPECT_NE(out.find("\"kind\":\"LoaderStop\",\"enabled\":false"), std::string::npos);
 }
 
+TEST_F(RunnerTest, ScriptedClickReachesTheButtonAndTheDumpShowsTexts) {
+  std::string input = Write("clicks.txt", "# press play\n0.5 click menu.play\n");
+  EXPECT_EQ(Run({"--headless", "--scene", "Clicks", "--seconds", "1", "--input", input, "--dump-at", "0.25"}), 0)
+      << err_.str();
+  std::string out = out_.str();
+  EXPECT_NE(out.find("[   0.517] Said hello\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"kind\":\"Text\",\"enabled\":true,\"text\":\"Play\""), std::string::npos) << out;
+}
+
 TEST_F(RunnerTest, UnknownSceneIsAContentError) {
   EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 1);
   EXPECT_NE(err_.str().find("no scene named 'Nowhere'"), std::string::npos) << err_.str();

@@ -240,7 +240,7 @@ TEST_F(SceneLoaderTest, BackgroundLoadReportsProgressThenReplacesTheScene) {
 }
 
 TEST_F(SceneLoaderTest, SceneNamesListsTheSceneFiles) {
-  EXPECT_EQ(library->SceneNames(), (std::vector<std::string>{"Town"}));
+  EXPECT_EQ(library->SceneNames(), (std::vector<std::string>{"Clicks", "Town"}));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ GAME_REGISTER(LoaderHub) {
       .Field("onDone", &LoaderHub::onDone)
       .Field("spawnable", &LoaderHub::spawnable)
       .Op("Ping", &LoaderHub::Ping)
-      .Op("Add", &LoaderHub::Add);
+      .Op("Add", &LoaderHub::Add)
+      .Op("Say", &LoaderHub::Say);
 }
 
 }  // namespace testing_support

@@ -51,6 +51,7 @@ class LoaderHub final : public Component {
   int added = 0;
   void Ping() { ++pings; }
   void Add(int n) { added += n; }
+  void Say(const std::string& words) { platform::Log("Said " + words); }
 };
 
 }  // namespace testing_support
