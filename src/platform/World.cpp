@@ -44,6 +44,7 @@ World::~World() {
   lateUpdaters_.clear();
   objects_.clear();
   owned_.clear();
+  // Colliders and bodies leave the physics world in their destructors: it goes last.
   physics_.reset();
   if (gCurrent == this) gCurrent = previous_;
 }
