@@ -19,6 +19,8 @@ struct SourcePlace {
   std::string Text() const;
 };
 
+struct DataField;
+
 struct DataValue {
   enum class Kind { Bool, Int, Float, String, Array, Table };
   Kind kind = Kind::Table;
@@ -28,13 +30,19 @@ struct DataValue {
   double floatValue = 0;
   std::string stringValue;
   std::vector<DataValue> items;                          // Array
-  std::vector<std::pair<std::string, DataValue>> fields;  // Table, in source order
+  std::vector<DataField> fields;  // Table, in source order
 
   bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
   double AsNumber() const { return kind == Kind::Int ? static_cast<double>(intValue) : floatValue; }
   const DataValue* Find(std::string_view key) const;
   // "a boolean", "an integer", "a number", "a string", "a list", "a table"
   static const char* KindName(Kind kind);
+};
+
+// One key of a table and its value.
+struct DataField {
+  std::string key;
+  DataValue value;
 };
 
 // One content problem with its place.

@@ -29,7 +29,7 @@ void WaitSeconds::await_suspend(Routine::FrameHandle frame) const noexcept {
   if (state == nullptr) return;
   state->wait = RoutineState::Wait::Seconds;
   state->waitStart = Time::time();
-  state->waitSeconds = seconds;
+  state->waitSeconds = static_cast<double>(seconds);
   state->waitFrame = Time::frameCount();
   state->leaf = frame;
 }

@@ -72,7 +72,7 @@ DataValue Convert(const toml::node& node, const std::string& file) {
       v.kind = DataValue::Kind::Table;
       struct Entry {
         toml::source_position at;
-        std::pair<std::string, DataValue> field;
+        DataField field;
       };
       std::vector<Entry> entries;
       for (auto&& [key, value] : *node.as_table()) {
@@ -344,17 +344,17 @@ class TomlSceneStager final : public SceneStager {
           spec.components.push_back({key, tables[n]->place, {}, nullptr});
           target = &spec.components.back();
         }
-        for (const auto& [field, fieldValue] : tables[n]->fields) {
-          if (field == "enabled") {
-            target->enabled = &fieldValue;
+        for (const DataField& field : tables[n]->fields) {
+          if (field.key == "enabled") {
+            target->enabled = &field.value;
             continue;
           }
           auto it = std::find_if(target->fields.begin(), target->fields.end(),
-                                 [&](const FieldSpec& f) { return f.name == field; });
+                                 [&field](const FieldSpec& f) { return f.name == field.key; });
           if (it == target->fields.end()) {
-            target->fields.push_back({field, &fieldValue, rewrites});
+            target->fields.push_back({field.key, &field.value, rewrites});
           } else {
-            *it = {field, &fieldValue, rewrites};
+            *it = {field.key, &field.value, rewrites};
           }
         }
       }

@@ -328,7 +328,7 @@ void World::RunStarts() {
 }
 
 void World::RunPhysics() {
-  const double dt = Time::fixedDeltaTime();
+  const double dt = static_cast<double>(Time::fixedDeltaTime());
   physicsAccumulator_ += Time::clock_.deltaTime;
   int steps = 0;
   while (physicsAccumulator_ + kTimeEpsilon >= dt && steps < kMaxPhysicsStepsPerFrame) {
