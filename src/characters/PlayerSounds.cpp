@@ -1,0 +1,9 @@
+#include "characters/PlayerSounds.h"
+
+namespace game {
+
+GAME_REGISTER(PlayerSounds) {
+  type.Field("HurtSound", &PlayerSounds::HurtSound).Field("AttackSound", &PlayerSounds::AttackSound);
+}
+
+}  // namespace game
