@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/AdConfig.h"
+#include "platform/AdNetworks.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -68,7 +70,8 @@ int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream&
   return errors == 0 ? 0 : 1;
 }
 
-int RunHeadless(const Options& options, const std::string& contentDir, std::ostream& out, std::ostream& err) {
+int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
+                std::ostream& err) {
   InputScript script;
   if (!options.inputFile.empty()) {
     std::ifstream in(options.inputFile, std::ios::binary);
@@ -91,8 +94,11 @@ int RunHeadless(const Options& options, const std::string& contentDir, std::ostr
   PosixFileSystem fileSystem;
   SettingsStore store(FindDataDir(options), fileSystem);
   SettingsStore::SetCurrent(&store);
+  AdNetworks ads(LoadAdConfig(FindConfigPath("ads.toml", argv0)), options.seed);
+  AdNetworks::SetCurrent(&ads);
   struct Restore {
     ~Restore() {
+      AdNetworks::SetCurrent(nullptr);
       SettingsStore::SetCurrent(nullptr);
       DebugLog::Get().SetSink(nullptr);
     }

@@ -16,7 +16,8 @@ std::string FindContentDir(const Options& options, const std::string& argv0);
 std::string FindDataDir(const Options& options);
 
 // Returns the process exit code.
-int RunHeadless(const Options& options, const std::string& contentDir, std::ostream& out, std::ostream& err);
+int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
+                std::ostream& err);
 int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The game's debug log: one list of diagnostic lines, each stamped with the game time at
 // which it was written. Tests read the lines back; the headless runner prints each line
-// as it arrives in the form "[  12.350] text".
+// as it arrives in the form "[  12.350] text". Main thread only: it is not thread-safe.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "platform/AdNetworks.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneLoader.h"
@@ -300,7 +301,8 @@ void World::Step(double frameSeconds) {
   clock.realTime += frameSeconds;
   ++clock.frame;
 
-  std::vector<Input::PendingClick> clicks = Input::BeginFrame();  // 1
+  AdNetworks::Current().BeginFrame(frameSeconds);                // 1: ad answers, then input
+  std::vector<Input::PendingClick> clicks = Input::BeginFrame();
   RunStarts();                                                   // 2
   RunPhysics();                                                  // 3
   RunClicks(std::move(clicks));                                  // 4

@@ -1,7 +1,8 @@
 // The world: the running scene, its objects and components, the clocks, timed calls,
 // routines, removals and scene changes, and the fixed order of one frame:
 //
-//   1. Input snapshot (axes, buttons, keys; UI clicks).
+//   1. Ad networks' answers and main-thread steps; input snapshot (axes, buttons, keys;
+//      UI clicks).
 //   2. Start for components that became enabled and active since the last frame.
 //   3. Physics steps at a fixed rate in game time (at most a few per frame), each followed
 //      by its trigger enter / stay / exit events.

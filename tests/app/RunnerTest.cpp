@@ -71,7 +71,7 @@ class RunnerTest : public ::testing::Test {
       err_ << error;
       return 2;
     }
-    return app::RunHeadless(options, kContent, out_, err_);
+    return app::RunHeadless(options, kContent, "game", out_, err_);
   }
   std::string Write(const std::string& name, const std::string& text) {
     fs::path p = dir_ / name;
