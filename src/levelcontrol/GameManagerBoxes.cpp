@@ -6,17 +6,11 @@
 // on: the game must not stop because the ads are missing.
 #include <stdexcept>
 
+#include "ads/AdsManager.h"
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
-
-#if __has_include("ads/AdsManager.h")
-#include "ads/AdsManager.h"
-#define GAME_HAS_ADS 1
-#else
-#define GAME_HAS_ADS 0
-#endif
 
 namespace game {
 
@@ -26,10 +20,8 @@ namespace {
 
 // Runs `step` on the ad manager when there is one.
 template <class F>
-void WithAds([[maybe_unused]] F&& step) {
-#if GAME_HAS_ADS
+void WithAds(F&& step) {
   if (AdsManager* ads = AdsManager::instance.Get()) step(*ads);
-#endif
 }
 
 CLProgress& ProgressOf(const GameManager& hub) {
@@ -97,7 +89,7 @@ void GameManager::InfoOK() {
 
 void GameManager::Pause() {
   ButtonClickSound();
-  WithAds([](auto& ads) { ads.Restart(); });
+  WithAds([](AdsManager& ads) { ads.Restart(); });
   popupback->gameObject().SetActive(true);
   PauseBox->gameObject().SetActive(true);
   HideCanvas();
@@ -114,13 +106,13 @@ void GameManager::Resume() {
 }
 
 void GameManager::Restart() {
-  WithAds([](auto& ads) { ads.Restart(); });
+  WithAds([](AdsManager& ads) { ads.Restart(); });
   ButtonClickSound();
   world().LoadScene("MainScene");
 }
 
 void GameManager::Home() {
-  WithAds([](auto& ads) { ads.Home(); });
+  WithAds([](AdsManager& ads) { ads.Home(); });
   ButtonClickSound();
   world().LoadScene("MainMenu");
 }
@@ -151,12 +143,12 @@ void GameManager::ShowSuccessBox() {
     BannerPanel->gameObject().SetActive(true);
   }
   HideCanvas();
-  WithAds([](auto& ads) { ads.ShowSuccessBanner(); });
+  WithAds([](AdsManager& ads) { ads.ShowSuccessBanner(); });
   Invoke("AdsCode", 1.5f);
 }
 
 void GameManager::AdsCode() {
-  WithAds([](auto& ads) { ads.Advertisement2(); });
+  WithAds([](AdsManager& ads) { ads.Advertisement2(); });
 }
 
 void GameManager::SuccessNext() {
@@ -167,7 +159,7 @@ void GameManager::SuccessNext() {
 
 void GameManager::SuccessRestart() {
   ButtonClickSound();
-  WithAds([](auto& ads) { ads.Restart(); });
+  WithAds([](AdsManager& ads) { ads.Restart(); });
   // Completing stored ID + 1; storing (ID - 1) + 1 makes this level current again.
   ProgressOf(*this).UpdateLevel(key, ID - 1);
   world().LoadScene("MainScene");
@@ -229,19 +221,19 @@ void GameManager::ChnagePoliceSiren() {
 // --- Banners -------------------------------------------------------------------------
 
 void GameManager::ShowWinBanner() {
-  WithAds([](auto& ads) {
+  WithAds([](AdsManager& ads) {
     if (ads.SuccessBanner) ads.SuccessBanner->Show();
   });
 }
 
 void GameManager::HideBanner() {
-  WithAds([](auto& ads) {
+  WithAds([](AdsManager& ads) {
     if (ads.bannerView) ads.bannerView->Hide();
   });
 }
 
 void GameManager::OnDestroy() {
-  WithAds([](auto& ads) {
+  WithAds([](AdsManager& ads) {
     if (ads.SuccessBanner) ads.SuccessBanner->Hide();
     if (ads.bannerView) ads.bannerView->Show();
   });

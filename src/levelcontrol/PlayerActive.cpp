@@ -2,15 +2,9 @@
 
 #include <stdexcept>
 
-#include "levelcontrol/GameManager.h"
-
-#if __has_include("characters/PlayerInputControllerC.h") && __has_include("characters/PlayerAnimationC.h")
 #include "characters/PlayerAnimationC.h"
 #include "characters/PlayerInputControllerC.h"
-#define GAME_HAS_PLAYER_MODEL_USERS 1
-#else
-#define GAME_HAS_PLAYER_MODEL_USERS 0
-#endif
+#include "levelcontrol/GameManager.h"
 
 namespace game {
 
@@ -26,17 +20,13 @@ void PlayerActive::ChangeModel(int val) {
   auto* hub = GetComponent<GameManager>();
   if (hub == nullptr) throw std::runtime_error("PlayerActive's object has no GameManager");
   platform::GameObject& model = GameManager::Entry(PlayerModels, val, "PlayerModels");
-  [[maybe_unused]] platform::GameObject& player = *hub->Player;
-#if GAME_HAS_PLAYER_MODEL_USERS
+  platform::GameObject& player = *hub->Player;
   auto* input = player.GetComponent<PlayerInputControllerC>();
   if (input == nullptr) throw std::runtime_error("the player has no PlayerInputControllerC");
   input->mainModel = &model;
   auto* animation = player.GetComponent<PlayerAnimationC>();
   if (animation == nullptr) throw std::runtime_error("the player has no PlayerAnimationC");
   animation->mainModel = &model;
-#else
-  (void)model;
-#endif
 }
 
 GAME_REGISTER(PlayerActive) {
