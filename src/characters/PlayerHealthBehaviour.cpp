@@ -6,6 +6,7 @@
 // such hits are ignored, so a death fails the level exactly once.
 #include "characters/PlayerHealthBehaviour.h"
 
+#include "levelcontrol/GameManager.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 
@@ -32,7 +33,9 @@ void PlayerHealthBehaviour::Die() {
   }
   platform::GameObject& self = gameObject();
   world().Instantiate(*DeathBody, self.position(), self.rotation());
-  // The hub's steps (gameplay camera off, failed box) follow with the hub itself.
+  GameManager& hub = *GM;
+  hub.MainCamera->gameObject().SetActive(false);
+  hub.ShowFailedBox();
   world().Destroy(self, kRemoveDelay);
 }
 
@@ -42,6 +45,7 @@ GAME_REGISTER(PlayerHealthBehaviour) {
       .Field("HealthBar", &PlayerHealthBehaviour::HealthBar)
       .Field("PlayerHealthBack", &PlayerHealthBehaviour::PlayerHealthBack)
       .Field("DeathBody", &PlayerHealthBehaviour::DeathBody)
+      .Field("GM", &PlayerHealthBehaviour::GM)
       .Field("HurtSound", &PlayerHealthBehaviour::HurtSound)
       .Op("TakeDamage", &PlayerHealthBehaviour::TakeDamage);
 }
