@@ -263,6 +263,7 @@ class PlayerModelTest : public ::testing::Test {
   GameObject* InputModel() { return scene.player->GetComponent<PlayerInputControllerC>()->mainModel.Get(); }
   GameObject* AnimationModel() { return scene.player->GetComponent<PlayerAnimationC>()->mainModel.Get(); }
   GameObject* Model(int m) { return scene.playerActive->PlayerModels[static_cast<size_t>(m)].Get(); }
+  bool ModelOn(int m) { return scene.playerActive->PlayerModels[static_cast<size_t>(m)]->activeSelf(); }
 
   TestWorld w;
   GameplayScene scene;
@@ -280,8 +281,8 @@ TEST_F(PlayerModelTest, HandsTheModelOverWithoutSwitchingAnyModel) {
   scene.playerActive->ChangeModel(3);
   EXPECT_EQ(InputModel(), Model(3));
   EXPECT_EQ(AnimationModel(), Model(3));
-  EXPECT_FALSE(Model(3)->activeSelf());
-  EXPECT_TRUE(Model(1)->activeSelf());
+  EXPECT_FALSE(ModelOn(3));
+  EXPECT_TRUE(ModelOn(1));
 }
 
 TEST_F(PlayerModelTest, ReachableByNameWithItsArgument) {

@@ -210,6 +210,7 @@ GameplayScene BuildGameplayScene(TestWorld& w, GameplayOptions options) {
     siren->clip = {kSirenClip};
     siren->loop = true;
     siren->playOnAwake = true;
+    siren->SetEnabled(false);  // the siren starts off
     car.SetActive(false);
     hub->PlayerVehicle = &car;
     scene.car = &car;

@@ -24,7 +24,8 @@
 // - cameras: "MainCamera" (tagged, with a FollowCamera on the player), "CutSceneCam",
 //   "CarCamera";
 // - optionally the car "PlayerCar" (tagged "PlayerCar", inactive, at kCarParkedPose, with
-//   a Rigidbody without gravity and a looping siren AudioSource).
+//   a Rigidbody without gravity and a looping siren AudioSource, disabled: the siren is
+//   off).
 // The clips are named kClickClip, kFailClip and kSirenClip.
 #pragma once
 
