@@ -13,22 +13,8 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool IsValidPackageId(std::string_view id) {
-  int segments = 0;
-  size_t start = 0;
-  while (true) {
-    size_t dot = id.find('.', start);
-    std::string_view segment = id.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (segment.empty() || !IsAsciiLetter(segment.front())) return false;
-    for (char c : segment) {
-      if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') return false;
-    }
-    ++segments;
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  return segments >= 2;
-}
+// The same rule the ad settings are checked with when they are read.
+bool IsValidPackageId(std::string_view id) { return platform::IsValidPackageId(id); }
 
 bool IsValidStoreName(std::string_view name) {
   if (name.empty()) return false;
