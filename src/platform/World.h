@@ -116,6 +116,8 @@ class World {
   SceneLibrary* sceneLibrary() const { return library_.get(); }
   // Replaces the scene at the end of this frame (if it loads without errors).
   void LoadScene(std::string name);
+  // The scene asked for with LoadScene this frame ("" when none).
+  const std::string& pendingScene() const { return pendingScene_; }
   // Loads in the background; the new scene replaces the current one when it is ready.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name);
   // Puts a built scene in place now: the current scene's objects (but those that survive
