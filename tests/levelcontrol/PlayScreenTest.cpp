@@ -467,11 +467,34 @@ TEST_F(HubAdsTest, SuccessBoxShowsTheRectangleThenTheFullScreenAd) {
   EXPECT_TRUE(InterstitialShowing());
 }
 
-TEST_F(HubAdsTest, PauseAsksForTheFullScreenAd) {
+// Every way off the play screen but "next" asks for the full-screen ad first.
+struct AdLeaveCase {
+  const char* name;
+  void (GameManager::*op)();
+};
+
+class HubLeaveAdsTest : public HubAdsTest, public ::testing::WithParamInterface<AdLeaveCase> {};
+
+TEST_P(HubLeaveAdsTest, AsksForTheFullScreenAd) {
   StartLevel(12);
-  hub().Pause();
+  ASSERT_FALSE(InterstitialShowing());
+  (hub().*GetParam().op)();
   EXPECT_TRUE(InterstitialShowing());
-  EXPECT_TRUE(On(*hub().PauseBox));
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxButtons, HubLeaveAdsTest,
+                         ::testing::Values(AdLeaveCase{"Pause", &GameManager::Pause},
+                                           AdLeaveCase{"Restart", &GameManager::Restart},
+                                           AdLeaveCase{"SuccessRestart", &GameManager::SuccessRestart},
+                                           AdLeaveCase{"Home", &GameManager::Home}),
+                         [](const ::testing::TestParamInfo<AdLeaveCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(HubAdsTest, SuccessNextLeavesWithoutAnAd) {
+  StartLevel(12);
+  hub().SuccessNext();
+  EXPECT_FALSE(InterstitialShowing());
 }
 
 TEST_F(HubAdsTest, TeardownBringsTheBannerStripBack) {
