@@ -16,13 +16,7 @@ namespace {
 using platform::Input;
 using testing_support::TestWorld;
 
-// Names parameterised cases after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    return param.param.name;
-  }
-};
+using testing_support::CaseName;
 
 constexpr float kStartSpeed = 0.7f;  // runMaxAnimationSpeed, so "unchanged" is visible
 

@@ -23,13 +23,7 @@ using testing_support::TestWorld;
 
 constexpr const char* kHurtClip = "hurt";
 
-// Names parameterised cases after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    return param.param.name;
-  }
-};
+using testing_support::CaseName;
 
 // The gameplay scene, its player's health with a bar background (hidden, as the HUD
 // starts), an audio source and the hurt clip; the hub's start-up has run.

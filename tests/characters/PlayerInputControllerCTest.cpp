@@ -14,13 +14,7 @@ namespace {
 using platform::Input;
 using testing_support::TestWorld;
 
-// Names parameterised cases after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    return param.param.name;
-  }
-};
+using testing_support::CaseName;
 
 class SprintTest : public ::testing::Test {
  protected:

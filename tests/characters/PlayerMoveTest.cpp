@@ -18,13 +18,7 @@ using platform::Input;
 using platform::Vec3;
 using testing_support::TestWorld;
 
-// Names parameterised cases after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    return param.param.name;
-  }
-};
+using testing_support::CaseName;
 
 // A player standing on the ground (y = 0) with a model child that has an Animator, or a
 // clip player when `clipModel`.

@@ -23,13 +23,7 @@ using testing_support::TestWorld;
 
 constexpr float kStep = 0.02f;
 
-// Names parameterised cases after their `name` field.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-    return param.param.name;
-  }
-};
+using testing_support::CaseName;
 
 std::vector<std::string>& EventLog() {
   static std::vector<std::string> log;

@@ -3,11 +3,22 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/Runtime.h"
 
 namespace testing_support {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Names the cases of a parameterised test after their `name` field:
+// INSTANTIATE_TEST_SUITE_P(Cases, SomeTest, ::testing::ValuesIn(kCases), CaseName{});
+struct CaseName {
+  template <class P>
+  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
+    return param.param.name;
+  }
+};
 
 // A fresh world (clocks, input and log reset) with frame helpers.
 class TestWorld {
