@@ -635,15 +635,33 @@ class TomlSceneStager final : public SceneStager {
 };
 
 SceneLibrary::SceneLibrary(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {
-  fs::path assetsPath = fs::path(contentDir_) / "assets.toml";
-  if (!fs::exists(assetsPath)) return;
+  // The asset list: assets.toml, then every file of assets/ in name order. A name listed
+  // twice is an error (the two lists would disagree about it).
+  std::vector<fs::path> files;
+  fs::path root(contentDir_);
+  if (fs::exists(root / "assets.toml")) files.push_back(root / "assets.toml");
+  std::error_code ec;
+  std::vector<fs::path> more;
+  for (const auto& entry : fs::directory_iterator(root / "assets", ec)) {
+    if (entry.path().extension() == ".toml") more.push_back(entry.path());
+  }
+  std::sort(more.begin(), more.end());
+  files.insert(files.end(), more.begin(), more.end());
+  for (const fs::path& file : files) ReadAssetFile(file);
+}
+
+void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  fs::path rel = fs::relative(path, contentDir_, ec);
+  const std::string display = ec ? path.string() : rel.generic_string();
   bool ok = false;
-  std::string text = ReadText(assetsPath, ok);
+  std::string text = ReadText(path, ok);
   DataValue root;
-  if (!ok || !ParseToml(text, "assets.toml", root, assetErrors_)) {
-    if (!ok) assetErrors_.push_back({{"assets.toml", 0, 0}, "cannot read the asset list"});
+  if (!ok) {
+    assetErrors_.push_back({{display, 0, 0}, "cannot read the asset list"});
     return;
   }
+  if (!ParseToml(text, display, root, assetErrors_)) return;
   for (const auto& [section, table] : root.fields) {
     if (section != "clips" && section != "sprites") {
       assetErrors_.push_back({table.place, "unknown section '" + section + "' (clips, sprites)"});
@@ -656,6 +674,11 @@ SceneLibrary::SceneLibrary(World& world, std::string contentDir) : world_(world)
     for (const auto& [name, entry] : table.fields) {
       if (entry.kind != DataValue::Kind::Table) {
         assetErrors_.push_back({entry.place, "asset '" + name + "' is a table"});
+        continue;
+      }
+      bool duplicate = section == "clips" ? assets_.HasClip(name) : assets_.HasSprite(name);
+      if (duplicate) {
+        assetErrors_.push_back({entry.place, "asset '" + name + "' is listed twice"});
         continue;
       }
       for (const auto& [key, value] : entry.fields) {

@@ -34,6 +34,7 @@
 // then the build), so a background load spreads over frames and reports its progress.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ class SceneStager {
 
 class SceneLibrary {
  public:
-  // Scenes under `contentDir`/scenes, assets from `contentDir`/assets.toml.
+  // Scenes under `contentDir`/scenes; assets from `contentDir`/assets.toml and every file
+  // of `contentDir`/assets/.
   SceneLibrary(World& world, std::string contentDir);
   const std::string& contentDir() const { return contentDir_; }
   const AssetCatalog& assets() const { return assets_; }
@@ -80,6 +82,7 @@ class SceneLibrary {
                                              std::string virtualPath);
 
  private:
+  void ReadAssetFile(const std::filesystem::path& path);
   World& world_;
   std::string contentDir_;
   AssetCatalog assets_;

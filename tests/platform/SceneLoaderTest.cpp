@@ -239,6 +239,12 @@ TEST_F(SceneLoaderTest, BackgroundLoadReportsProgressThenReplacesTheScene) {
   EXPECT_EQ(w->sceneName(), "Town");
 }
 
+TEST_F(SceneLoaderTest, AssetsComeFromEveryAssetFile) {
+  EXPECT_TRUE(library->assets().HasClip("click"));
+  EXPECT_TRUE(library->assets().HasClip("siren"));
+  EXPECT_FLOAT_EQ(library->assets().ClipLength("siren"), 2.0f);
+}
+
 TEST_F(SceneLoaderTest, SceneNamesListsTheSceneFiles) {
   EXPECT_EQ(library->SceneNames(), (std::vector<std::string>{"Clicks", "Town"}));
 }
