@@ -1,0 +1,41 @@
+#include "frontend/LoadingScript.h"
+
+#include "ads/AdsManager.h"
+
+namespace game {
+
+GAME_REGISTER(LoadingScript) {
+  type.Field("loadingObj", &LoadingScript::loadingObj)
+      .Field("sceneToLoad", &LoadingScript::sceneToLoad)
+      .Field("progressBar", &LoadingScript::progressBar);
+}
+
+void LoadingScript::Start() { StartRoutine(loading()); }
+
+platform::Routine LoadingScript::loading() {
+  // Only the way into the gameplay scene carries the loading banner.
+  if (sceneToLoad == "MainScene") {
+    platform::Log(sceneToLoad);
+    if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowLoadingBanner();
+  }
+  operation_ = world().LoadSceneAsync(sceneToLoad);
+  while (true) {
+    if (progressBar) progressBar->SetFillAmount(operation_->progress());
+    if (operation_->isDone()) {
+      if (loadingObj) platform::Destroy(*loadingObj);
+      co_return;
+    }
+    // A load stopped by content errors never completes; polling it would spin for ever.
+    if (operation_->failed()) {
+      platform::Log("LoadingScript: loading '" + sceneToLoad + "' failed");
+      co_return;
+    }
+    co_await platform::NextFrame{};
+  }
+}
+
+void LoadingScript::OnDestroy() {
+  if (AdsManager* ads = AdsManager::instance.Get()) ads->HideSuccessBanner();
+}
+
+}  // namespace game
