@@ -207,6 +207,33 @@ TEST_F(FrontendScenes, ResetErasesProgressAndCoinsAndTheSelectorOpensLevelZeroOn
   EXPECT_TRUE(MarkerShown(0));
 }
 
+struct StoreLinkCase {
+  const char* name;
+  const char* button;
+  bool gamePage;  // the game's own page, else the publisher's listing
+  int clickSounds;
+};
+
+class MenuStoreLinks : public FrontendScenes, public ::testing::WithParamInterface<StoreLinkCase> {};
+
+TEST_P(MenuStoreLinks, OpenTheirStorePage) {
+  const StoreLinkCase& c = GetParam();
+  EnterMenu();
+  Click(c.button);
+  ASSERT_EQ(world_->openedUrls().size(), 1u);
+  const game::AdUnits& units = game::AdUnits::Get();
+  const std::string url = c.gamePage ? "market://details?id=" + units.GAME_BUNDLE
+                                     : "market://search?q=pub:" + units.PUBLISHER_NAME;
+  EXPECT_EQ(world_->openedUrls().front(), url);
+  EXPECT_EQ(OneShots("menuClick", 0.1f), c.clickSounds);
+}
+
+const StoreLinkCase kStoreLinkCases[] = {
+    {"RateUs", "MainMenu.main.rate", true, 1},
+    {"MoreGames", "MainMenu.main.moreGames", false, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MenuStoreLinks, ::testing::ValuesIn(kStoreLinkCases), CaseName{});
+
 TEST_F(FrontendScenes, NotAvailablePopupClosesFromItsButton) {
   EnterMenu();
   Object("MainMenu.main.notAvailable").SetActive(true);
