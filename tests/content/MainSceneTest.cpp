@@ -5,7 +5,10 @@
 // button and the pause and resume buttons drive the hub as wired in the scene data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -37,9 +40,10 @@ class MainSceneFixture {
     platform::SettingsStore::SetCurrent(&store_);
     store_.SetInt(kLevelKey, level);
     platform::Time::SetTimeScale(1);
-    platform::SceneLibrary library(*w, GAME_SOURCE_CONTENT_DIR);
+    auto library = std::make_shared<platform::SceneLibrary>(*w, GAME_SOURCE_CONTENT_DIR);
+    w->SetSceneLibrary(library);
     platform::StagedScene staged;
-    const auto errors = library.LoadNow("MainScene", staged);
+    const auto errors = library->LoadNow("MainScene", staged);
     for (const auto& error : errors) ADD_FAILURE() << error.Text();
     loaded = errors.empty();
     if (!loaded) return;
@@ -69,6 +73,36 @@ class MainSceneFixture {
   platform::NullFileSystem files_;
   platform::SettingsStore store_;
 };
+
+// A place of the town: a town object and the half extents (x, z) of the ground it covers.
+struct Place {
+  const char* id;
+  float halfX;
+  float halfZ;
+};
+
+constexpr Place kHouse{"town.home", 22, 15};
+constexpr Place kYard{"town.yard", 30, 22};
+constexpr Place kGarage{"town.garage", 7, 8};
+constexpr Place kStation{"town.station", 25, 18};
+constexpr Place kStationParking{"town.stationParking", 20, 14};
+constexpr Place kMall{"town.mall", 28, 18};
+constexpr Place kPark{"town.park", 35, 40};
+constexpr Place kBankStreet{"town.bankStreet", 50, 30};
+constexpr Place kCrimeScene{"town.crimeHouse", 20, 30};
+constexpr Place kBackStreets{"town.backStreets", 60, 30};
+
+// Where each level's story starts, by level ID.
+constexpr Place kStartPlaces[] = {
+    kHouse, kHouse, kHouse, kHouse, kYard,                                  // 0-4
+    kStationParking, kStation, kStation, kStationParking, kStationParking,  // 5-9
+    kHouse, kHouse, kHouse, kYard, kBankStreet,                             // 10-14
+    kCrimeScene, kCrimeScene, kStation, kStation, kPark,                    // 15-19
+    kPark, kPark, kPark, kStation, kYard,                                   // 20-24
+    kMall, kHouse, kYard, kYard, kBackStreets,                              // 25-29
+    kStation, kStation, kStation, kGarage, kHouse,                          // 30-34
+};
+static_assert(std::size(kStartPlaces) == kLevelCount);
 
 struct LevelCase {
   std::string name;
@@ -103,6 +137,10 @@ TEST_P(MainSceneLevelStart, StartsTheStoredLevelAtItsOwnPlaces) {
   platform::GameObject& player = scene.Object("player");
   platform::GameObject& spawn = scene.Object("spawn" + TwoDigits(level));
   EXPECT_LT(platform::Distance(player.position(), spawn.position()), 0.01f);
+  const Place& place = kStartPlaces[level];
+  const platform::Vec3 offset = spawn.position() - scene.Object(place.id).position();
+  EXPECT_LE(std::abs(offset.x), place.halfX) << "level " << level << " does not start at " << place.id;
+  EXPECT_LE(std::abs(offset.z), place.halfZ) << "level " << level << " does not start at " << place.id;
   platform::GameObject& car = scene.Object("car");
   if (row.carSlot != kNoCarSlot) {
     EXPECT_TRUE(car.activeInHierarchy());
@@ -172,6 +210,97 @@ TEST_P(MainSceneButtons, PauseStopsTheGameAndResumeBringsItBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MainSceneButtons, ::testing::ValuesIn(kControlsCases),
+                         testing_support::CaseName{});
+
+// The boxes' buttons, each clicked with its box shown: what the player sees next.
+struct BoxButtonCase {
+  std::string name;
+  int level;
+  const char* box;     // shown before the click
+  const char* button;  // clicked
+  double wait;         // seconds of play after the click
+  const char* hidden;  // hidden afterwards ("" for none)
+  const char* shown;   // shown afterwards ("" for none)
+  friend void PrintTo(const BoxButtonCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const BoxButtonCase kBoxButtonCases[] = {
+    {"RateClosesTheRateBox", 3, "screens.rate", "screens.rate.yes", 0, "screens.rate", ""},
+    {"LaterClosesTheRateBox", 3, "screens.rate", "screens.rate.no", 0, "screens.rate", ""},
+    {"SkipClearsTheFailedBox", 14, "screens.failed", "screens.failed.skip", 0, "screens.failed", ""},
+    {"DecliningTheSkipBringsTheFailedBoxBack", 14, "screens.skip", "screens.skip.no", 3.1, "", "screens.failed"},
+};
+
+class MainSceneBoxButtons : public ::testing::TestWithParam<BoxButtonCase> {};
+
+TEST_P(MainSceneBoxButtons, ClickDoesWhatTheBoxSays) {
+  const BoxButtonCase& c = GetParam();
+  MainSceneFixture scene(c.level);
+  ASSERT_TRUE(scene.loaded);
+  scene.Object(c.box).SetActive(true);
+  scene.Click(c.button);
+  scene.w.Seconds(c.wait);
+  if (*c.hidden != '\0') {
+    EXPECT_FALSE(scene.Active(c.hidden));
+  }
+  if (*c.shown != '\0') {
+    EXPECT_TRUE(scene.Active(c.shown));
+  }
+  EXPECT_FALSE(platform::DebugLog::Get().Contains("Error in"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MainSceneBoxButtons, ::testing::ValuesIn(kBoxButtonCases),
+                         testing_support::CaseName{});
+
+TEST(MainSceneSuccessBox, CoinButtonRewardsAndShowsTheNewTotal) {
+  MainSceneFixture scene(7);
+  ASSERT_TRUE(scene.loaded);
+  scene.Object("screens.success").SetActive(true);
+  scene.Click("screens.success.coins");
+  const int total = platform::SettingsStore::Current().GetInt(kTotalMoneyKey);
+  EXPECT_GT(total, 0);
+  auto* coins = scene.Object("screens.success.coinsText").GetComponent<platform::Text>();
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->text, std::to_string(total));
+}
+
+// The buttons that leave the level, each with its box shown: the scene that comes next.
+struct LeavingCase {
+  std::string name;
+  int level;
+  const char* box;
+  const char* button;
+  const char* scene;
+  friend void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LeavingCase kLeavingCases[] = {
+    {"PauseRestart", 2, "screens.pause", "screens.pause.restart", "MainScene"},
+    {"PauseHome", 2, "screens.pause", "screens.pause.home", "MainMenu"},
+    {"SuccessNext", 2, "screens.success", "screens.success.next", "Loading"},
+    {"SuccessReplay", 2, "screens.success", "screens.success.replay", "MainScene"},
+    {"SuccessHome", 2, "screens.success", "screens.success.home", "MainMenu"},
+    {"FailedRetry", 29, "screens.failed", "screens.failed.restart", "MainScene"},
+    {"FailedHome", 29, "screens.failed", "screens.failed.home", "MainMenu"},
+    {"FinalNextOpensTheLevels", kLastLevel, "screens.final", "screens.final.next", "LevelSelector"},
+    {"FinalHome", kLastLevel, "screens.final", "screens.final.home", "MainMenu"},
+};
+
+class MainSceneLeaving : public ::testing::TestWithParam<LeavingCase> {};
+
+TEST_P(MainSceneLeaving, ButtonLoadsTheNextScene) {
+  const LeavingCase& c = GetParam();
+  MainSceneFixture scene(c.level);
+  ASSERT_TRUE(scene.loaded);
+  platform::Ref<GameManager> hub = GameManager::Instance;
+  ASSERT_TRUE(hub);
+  scene.Object(c.box).SetActive(true);
+  scene.Click(c.button);
+  EXPECT_EQ(scene.w->sceneName(), c.scene);
+  EXPECT_FALSE(hub) << "the gameplay scene was not replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MainSceneLeaving, ::testing::ValuesIn(kLeavingCases),
                          testing_support::CaseName{});
 
 }  // namespace
