@@ -1,3 +1,11 @@
+// Background loader.
+//
+// The load is started once, at start-up, and polled in the same frame and then once a
+// frame. Completion means the new scene is in place, which normally removes this loader
+// with its scene (ending the routine and running OnDestroy, which hides the loading
+// banner); the removal of `loadingObj` covers a loader whose object survives. A load that
+// stopped on content errors never completes, so the routine ends on it with a log line
+// instead of polling for ever; the running scene stays as it was.
 #include "frontend/LoadingScript.h"
 
 #include "ads/AdsManager.h"
