@@ -264,6 +264,43 @@ TEST(MainSceneSuccessBox, CoinButtonRewardsAndShowsTheNewTotal) {
   EXPECT_EQ(coins->text, std::to_string(total));
 }
 
+// The town's roads, and the ways from them to the car's start slots, are free of solids
+// at the height of a car's body.
+struct RouteCase {
+  std::string name;
+  platform::Vec3 from;
+  platform::Vec3 to;
+  friend void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const RouteCase kRoutes[] = {
+    {"RingNorth", {-120, 1, -120}, {120, 1, -120}},
+    {"RingSouth", {-120, 1, 120}, {120, 1, 120}},
+    {"RingWest", {-120, 1, -120}, {-120, 1, 120}},
+    {"RingEast", {120, 1, -120}, {120, 1, 120}},
+    {"AvenueNorthSouth", {0, 1, -120}, {0, 1, 120}},
+    {"AvenueEastWest", {-120, 1, 0}, {120, 1, 0}},
+    {"GarageToAvenue", {-30, 1, -66}, {-30, 1, 0}},
+    {"StationParkingToAvenue", {56, 1, 30}, {56, 1, 0}},
+    {"CrimeAreaToRing", {-150, 1, 24}, {-120, 1, 24}},
+    {"ParkParkingToRing", {140, 1, 6}, {120, 1, 6}},
+    {"BankStreetToRing", {0, 1, 150}, {0, 1, 120}},
+    {"SchoolDropOffToAvenue", {60, 1, -14}, {60, 1, 0}},
+};
+
+class MainSceneRoutes : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(MainSceneRoutes, RouteIsClearOfSolids) {
+  MainSceneFixture scene(0);
+  ASSERT_TRUE(scene.loaded);
+  const platform::Vec3 way = GetParam().to - GetParam().from;
+  const float length = way.Length();
+  const auto hit = scene.w->physics().Raycast(GetParam().from, way * (1.0f / length), length);
+  EXPECT_FALSE(hit.has_value()) << "blocked by " << (hit && hit->object != nullptr ? platform::Describe(*hit->object) : std::string("the ground"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, MainSceneRoutes, ::testing::ValuesIn(kRoutes), testing_support::CaseName{});
+
 // The buttons that leave the level, each with its box shown: the scene that comes next.
 struct LeavingCase {
   std::string name;
