@@ -264,6 +264,37 @@ TEST(MainSceneSuccessBox, CoinButtonRewardsAndShowsTheNewTotal) {
   EXPECT_EQ(coins->text, std::to_string(total));
 }
 
+TEST(MainSceneCameras, GameplayCameraFollowsThePlayerAndTheSuccessCameraTakesOver) {
+  MainSceneFixture scene(24);
+  ASSERT_TRUE(scene.loaded);
+  scene.w.Seconds(2.0);
+  platform::GameObject& camera = scene.Object("mainCamera");
+  const float away = platform::Distance(camera.position(), scene.Object("player").position());
+  EXPECT_GT(away, 4.0f);
+  EXPECT_LT(away, 10.0f) << "the gameplay camera is not following the player";
+
+  GameManager::Instance->OnSuccessCam();
+  EXPECT_TRUE(scene.Active("rig0.successCam"));
+  EXPECT_FALSE(camera.activeSelf());
+  GameManager::Instance->OffSuccessCam();
+  EXPECT_FALSE(scene.Active("rig0.successCam"));
+  EXPECT_TRUE(camera.activeSelf());
+}
+
+TEST(MainSceneCar, SirenButtonSwitchesTheCarsSirenOnAndOff) {
+  MainSceneFixture scene(5);
+  ASSERT_TRUE(scene.loaded);
+  auto* siren = scene.Object("car").GetComponent<platform::AudioSource>();
+  ASSERT_NE(siren, nullptr);
+  EXPECT_FALSE(siren->enabled());
+  scene.Object("controls.siren").SetActive(true);
+  scene.Click("screens.info.ok");
+  scene.Click("controls.siren");
+  EXPECT_TRUE(siren->enabled());
+  scene.Click("controls.siren");
+  EXPECT_FALSE(siren->enabled());
+}
+
 // The town's roads, and the ways from them to the car's start slots, are free of solids
 // at the height of a car's body.
 struct RouteCase {
