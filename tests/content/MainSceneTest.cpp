@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "characters/PlayerHealthBehaviour.h"
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
@@ -293,6 +294,26 @@ TEST(MainSceneCar, SirenButtonSwitchesTheCarsSirenOnAndOff) {
   EXPECT_TRUE(siren->enabled());
   scene.Click("controls.siren");
   EXPECT_FALSE(siren->enabled());
+}
+
+TEST(MainScenePlayer, HitsFillTheHealthBarAndDeathFailsTheLevel) {
+  MainSceneFixture scene(29);
+  ASSERT_TRUE(scene.loaded);
+  scene.Click("screens.info.ok");
+  EXPECT_FALSE(scene.Active("hud.health"));
+  auto* health = scene.Object("player").GetComponent<PlayerHealthBehaviour>();
+  ASSERT_NE(health, nullptr);
+  health->TakeDamage(40);
+  EXPECT_TRUE(scene.Active("hud.health"));
+  EXPECT_FLOAT_EQ(scene.Object("hud.health.fill").GetComponent<platform::Image>()->fillAmount, 0.6f);
+
+  health->TakeDamage(60);
+  scene.w.Seconds(3.1);
+  EXPECT_TRUE(scene.Active("screens.failed"));
+  EXPECT_FALSE(scene.Active("controls"));
+  EXPECT_EQ(scene.w->FindById("player"), nullptr) << "the fallen player stays in the scene";
+  EXPECT_FALSE(platform::DebugLog::Get().Contains("Missing reference"));
+  EXPECT_FALSE(platform::DebugLog::Get().Contains("Error in"));
 }
 
 // The town's roads, and the ways from them to the car's start slots, are free of solids
