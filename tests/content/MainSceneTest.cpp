@@ -316,6 +316,62 @@ TEST(MainScenePlayer, HitsFillTheHealthBarAndDeathFailsTheLevel) {
   EXPECT_FALSE(platform::DebugLog::Get().Contains("Error in"));
 }
 
+// Every button of a screen, shown as the player sees it, lies wholly on the reference
+// screen and is the element a tap on its centre reaches (nothing covers it).
+struct ScreenCase {
+  std::string name;
+  const char* screen;  // shown (with its backdrop for the boxes) after the info box is closed
+  int buttons;         // buttons it holds
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ScreenCase kScreens[] = {
+    {"Hud", "hud", 1},
+    {"FightControls", "controls", 4},
+    {"InfoBox", "screens.info", 1},
+    {"PauseBox", "screens.pause", 3},
+    {"SuccessBox", "screens.success", 5},
+    {"FailedBox", "screens.failed", 3},
+    {"SkipWindow", "screens.skip", 2},
+    {"RateBox", "screens.rate", 2},
+    {"FinalPopup", "screens.final", 2},
+};
+
+void CollectActiveButtons(platform::GameObject& object, std::vector<platform::GameObject*>& out) {
+  if (!object.activeInHierarchy()) return;
+  if (object.GetComponent<platform::Button>() != nullptr) out.push_back(&object);
+  for (platform::GameObject* child : object.children()) CollectActiveButtons(*child, out);
+}
+
+class MainSceneScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(MainSceneScreens, EveryButtonIsOnScreenAndUncovered) {
+  const ScreenCase& c = GetParam();
+  MainSceneFixture scene(29);  // a fight level: button set 1, the fuller one
+  ASSERT_TRUE(scene.loaded);
+  scene.Click("screens.info.ok");
+  scene.Object("controls.siren").SetActive(true);
+  if (std::string(c.screen).rfind("screens.", 0) == 0) {
+    scene.Object("screens.popupback").SetActive(true);
+    scene.Object(c.screen).SetActive(true);
+  }
+  std::vector<platform::GameObject*> buttons;
+  CollectActiveButtons(scene.Object(c.screen), buttons);
+  EXPECT_EQ(static_cast<int>(buttons.size()), c.buttons);
+  const platform::Vec2 screen{1280, 720};
+  for (platform::GameObject* button : buttons) {
+    const platform::Rect rect = button->GetComponent<platform::RectTransform>()->ScreenRect(screen);
+    EXPECT_GE(rect.x, 0.0f) << platform::Describe(*button);
+    EXPECT_GE(rect.y, 0.0f) << platform::Describe(*button);
+    EXPECT_LE(rect.xMax(), screen.x) << platform::Describe(*button);
+    EXPECT_LE(rect.yMax(), screen.y) << platform::Describe(*button);
+    EXPECT_EQ(platform::UiHitTest(*scene.w, rect.center(), screen), button)
+        << platform::Describe(*button) << " is covered";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayScreen, MainSceneScreens, ::testing::ValuesIn(kScreens), testing_support::CaseName{});
+
 // The town's roads, and the ways from them to the car's start slots, are free of solids
 // at the height of a car's body.
 struct RouteCase {
