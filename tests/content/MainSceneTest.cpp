@@ -372,6 +372,45 @@ TEST_P(MainSceneScreens, EveryButtonIsOnScreenAndUncovered) {
 
 INSTANTIATE_TEST_SUITE_P(PlayScreen, MainSceneScreens, ::testing::ValuesIn(kScreens), testing_support::CaseName{});
 
+// Position of `object` in the UI draw order (later is drawn on top), -1 when not drawn.
+int DrawIndex(platform::World& world, const platform::GameObject& object) {
+  const std::vector<platform::GameObject*> list = platform::UiDrawList(world);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == &object) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(MainSceneFades, CoversDrawOverEveryBoxAndTheCaptionOverTheCovers) {
+  MainSceneFixture scene(16);
+  ASSERT_TRUE(scene.loaded);
+  for (const char* id : {"screens.pause", "screens.success", "screens.failed", "screens.skip", "screens.rate",
+                         "screens.final", "screens.banner", "screens.caption"}) {
+    scene.Object(id).SetActive(true);
+  }
+  GameManager::Instance->FadeImageOn();
+  GameManager::Instance->ImageFade();
+  scene.w.Seconds(0.6);
+  platform::GameObject& cover = scene.Object("screens.fadeCutScene");
+  ASSERT_TRUE(cover.activeInHierarchy());
+  EXPECT_FLOAT_EQ(platform::CanvasGroup::EffectiveAlpha(cover), 1.0f);
+  const int coverAt = DrawIndex(*scene.w, cover);
+  const int blackAt = DrawIndex(*scene.w, scene.Object("screens.fade"));
+  const int captionAt = DrawIndex(*scene.w, scene.Object("screens.caption"));
+  for (const char* id : {"screens.pause", "screens.success", "screens.failed", "screens.skip", "screens.rate",
+                         "screens.final", "screens.banner", "controls.joystick", "hud.minimap"}) {
+    const int at = DrawIndex(*scene.w, scene.Object(id));
+    EXPECT_LT(at, coverAt) << id;
+    EXPECT_LT(at, blackAt) << id;
+  }
+  EXPECT_GT(captionAt, coverAt);
+  EXPECT_GT(captionAt, blackAt);
+
+  scene.w.Seconds(2.0);
+  EXPECT_FALSE(cover.activeInHierarchy());
+  EXPECT_FALSE(platform::DebugLog::Get().Contains("Error in"));
+}
+
 // The town's roads, and the ways from them to the car's start slots, are free of solids
 // at the height of a car's body.
 struct RouteCase {
