@@ -1,8 +1,11 @@
-// The real gameplay scene, loaded from the game's content folder: for every level the
+// The real gameplay scene, loaded from the game's content folder. For every level the
 // start-up switches on only that level's root, writes its mission into the info box, puts
-// the player at the level's own spawn point (and the car at its slot in driving levels),
-// and a few seconds of play log no broken reference or failed callback. The info box's OK
-// button and the pause and resume buttons drive the hub as wired in the scene data.
+// the player at the level's own spawn point in the part of town where its story starts (and
+// the car at its slot in driving levels), and a few seconds of play neither move them nor
+// log a broken reference or a failed callback. The play screen's buttons are wired to the
+// hub (info, pause, boxes, scene changes, siren, coins), lie on screen uncovered, and the
+// fade covers draw over everything; the cameras, the health bar and the roads are checked
+// against the town as built.
 #include <gtest/gtest.h>
 
 #include <cmath>
