@@ -22,6 +22,13 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   return nullptr;
 }
 
+std::vector<std::string> TypeInfo::FieldNames() const {
+  std::vector<std::string> names;
+  names.reserve(fields.size());
+  for (const FieldInfo& f : fields) names.push_back(f.name);
+  return names;
+}
+
 const OperationInfo* TypeInfo::FindOp(std::string_view op) const {
   for (const OperationInfo& o : ops) {
     if (o.name == op) return &o;

@@ -113,6 +113,8 @@ struct TypeInfo {
   BatchFn lateUpdateBatch = nullptr;
 
   const FieldInfo* FindField(std::string_view field) const;
+  // The field names in declaration order.
+  std::vector<std::string> FieldNames() const;
   const OperationInfo* FindOp(std::string_view op) const;
   // "Levels[3]" when `address` lies within a field of `instance`, else "".
   std::string LocateField(void* instance, const void* address) const;

@@ -15,20 +15,14 @@
 namespace game {
 namespace {
 
-std::vector<std::string> FieldNames(const platform::TypeInfo& type) {
-  std::vector<std::string> names;
-  for (const auto& f : type.fields) names.push_back(f.name);
-  return names;
-}
-
 TEST(FrontendNames, FieldsInDeclarationOrder) {
   using Names = std::vector<std::string>;
-  EXPECT_EQ(FieldNames(MainMenu::StaticType()),
+  EXPECT_EQ(MainMenu::StaticType().FieldNames(),
             (Names{"MainCanvas", "ExitCanvas", "LoadingAfterMenu", "ButonClick", "NotAvailablePopup", "playButton"}));
-  EXPECT_EQ(FieldNames(CLManager::StaticType()),
+  EXPECT_EQ(CLManager::StaticType().FieldNames(),
             (Names{"levelID", "levelIcons", "lockImage", "levelCanvas", "clicksound"}));
-  EXPECT_EQ(FieldNames(MenuManager::StaticType()), (Names{"MainCanvas", "LoadingCanvas"}));
-  EXPECT_EQ(FieldNames(LoadingScript::StaticType()), (Names{"loadingObj", "sceneToLoad", "progressBar"}));
+  EXPECT_EQ(MenuManager::StaticType().FieldNames(), (Names{"MainCanvas", "LoadingCanvas"}));
+  EXPECT_EQ(LoadingScript::StaticType().FieldNames(), (Names{"loadingObj", "sceneToLoad", "progressBar"}));
   EXPECT_TRUE(LoadingBeforeMenu::StaticType().fields.empty());
   EXPECT_TRUE(MusicOn::StaticType().fields.empty());
 }

@@ -16,12 +16,6 @@
 namespace game {
 namespace {
 
-std::vector<std::string> FieldNames(const platform::TypeInfo& type) {
-  std::vector<std::string> names;
-  for (const auto& f : type.fields) names.push_back(f.name);
-  return names;
-}
-
 TEST(HubNames, FieldsInDeclarationOrder) {
   const std::vector<std::string> expected = {
       "ID", "SirenValue", "Levels", "PlayerSpawnPosition", "CfppButtons", "CarStartPosition", "OffEnvObjects",
@@ -29,8 +23,8 @@ TEST(HubNames, FieldsInDeclarationOrder) {
       "CutSceneCam", "SuccessBox", "FailedBox", "PauseBox", "RateBox", "InfoBox", "MiniMap", "FadeImage",
       "FadeCutSceneImage", "popupback", "FinalPopup", "BannerPanel", "FadeWalaText", "InfoText", "CarCanvas",
       "ButonsCanvas", "CarIn", "CarOut", "SirenButton", "ButtonSound", "FailSound"};
-  EXPECT_EQ(FieldNames(GameManager::StaticType()), expected);
-  EXPECT_EQ(FieldNames(PlayerActive::StaticType()), (std::vector<std::string>{"Player", "PlayerModels", "activeplayer"}));
+  EXPECT_EQ(GameManager::StaticType().FieldNames(), expected);
+  EXPECT_EQ(PlayerActive::StaticType().FieldNames(), (std::vector<std::string>{"Player", "PlayerModels", "activeplayer"}));
   EXPECT_TRUE(CLProgress::StaticType().fields.empty());
 }
 
