@@ -41,6 +41,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.fullscreen = true;
     } else if (arg == "--windowed") {
       out.fullscreen = false;
+    } else if (arg == "--autopilot") {
+      out.autopilot = true;
+    } else if (arg == "--screenshot") {
+      if (!value(out.screenshotFile)) return false;
+      if (out.screenshotFile.empty()) return error = "--screenshot needs a file name", false;
+    } else if (arg == "--at") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out.screenshotAt) || !std::isfinite(out.screenshotAt) || out.screenshotAt < 0) {
+        return error = "--at takes a time in seconds, not '" + v + "'", false;
+      }
     } else if (arg == "--scene") {
       if (!value(out.scene)) return false;
       if (out.scene.empty()) return error = "--scene needs a scene name", false;
@@ -106,7 +116,9 @@ std::string UsageText() {
                           axis NAME VALUE | press BUTTON | release BUTTON | key KEY | click OBJECT-ID
   --seed N              seed of the random source (default 1)
   --dump-at T           print the scene tree as JSON at time T (may be repeated)
+  --autopilot           the game plays itself: from the menu on, or the level of --level
   --fullscreen, --windowed, --width N, --height N   window of the desktop game
+  --screenshot FILE --at T   save the window's frame at game time T as a PNG and exit
   --help, --version
 
 Times of --seconds, --input and --dump-at count the seconds of the run; they agree with

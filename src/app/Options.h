@@ -22,10 +22,15 @@ struct Options {
   std::string inputFile;
   unsigned long long seed = 1;
   std::vector<double> dumpAt;
+  // The autopilot plays instead of a person (headless or in the window).
+  bool autopilot = false;
   // Desktop front end.
   bool fullscreen = false;
   int width = 0;
   int height = 0;
+  // Render the frame at game time `screenshotAt` to this PNG file and exit.
+  std::string screenshotFile;
+  double screenshotAt = 0;
 };
 
 // Parses argv; on a bad argument returns false with a message naming it.

@@ -1,20 +1,14 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <ostream>
 
-#include "platform/AdConfig.h"
-#include "platform/AdNetworks.h"
-#include "platform/FileSystem.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "app/Session.h"
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +18,6 @@ namespace app {
 
 namespace {
 constexpr const char* kDataFolderName = "badge-and-home";
-constexpr const char* kLevelKey = "Level";
 }  // namespace
 
 std::string FindContentDir(const Options& options, const std::string& argv0) {
@@ -72,50 +65,8 @@ int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream&
 
 int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
                 std::ostream& err) {
-  InputScript script;
-  if (!options.inputFile.empty()) {
-    std::ifstream in(options.inputFile, std::ios::binary);
-    if (!in) {
-      err << "cannot read the input file '" << options.inputFile << "'\n";
-      return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (auto problem = InputScript::Parse(text.str(), options.inputFile, script)) {
-      err << *problem << '\n';
-      return 2;
-    }
-  }
-
-  DebugLog& log = DebugLog::Get();
-  log.SetSink([&out](const LogLine& line) { out << DebugLog::Format(line) << '\n'; });
-  Random::Seed(options.seed);
-
-  PosixFileSystem fileSystem;
-  SettingsStore store(FindDataDir(options), fileSystem);
-  SettingsStore::SetCurrent(&store);
-  AdNetworks ads(LoadAdConfig(FindConfigPath("ads.toml", argv0)), options.seed);
-  AdNetworks::SetCurrent(&ads);
-  struct Restore {
-    ~Restore() {
-      AdNetworks::SetCurrent(nullptr);
-      SettingsStore::SetCurrent(nullptr);
-      DebugLog::Get().SetSink(nullptr);
-    }
-  } restore;
-  if (options.level) store.SetInt(kLevelKey, *options.level);
-
-  World world;
-  auto library = std::make_shared<SceneLibrary>(world, contentDir);
-  world.SetSceneLibrary(library);
-  StagedScene first;
-  std::vector<ContentError> errors = library->LoadNow(options.scene, first);
-  if (!errors.empty()) {
-    for (const ContentError& e : errors) err << e.Text() << '\n';
-    err << "scene '" << options.scene << "' has " << errors.size() << " content error(s)\n";
-    return 1;
-  }
-  world.ReplaceScene(std::move(first));
+  Session session(options, contentDir, argv0, out, err);
+  if (int code = session.Start(); code != 0) return code;
 
   const double frame = 1.0 / options.fps;
   const long maxFrames = options.frames ? *options.frames
@@ -124,17 +75,16 @@ int RunHeadless(const Options& options, const std::string& contentDir, const std
   std::vector<double> dumps = options.dumpAt;
   std::sort(dumps.begin(), dumps.end());
   size_t nextDump = 0;
-  for (long n = 0; n < maxFrames && !world.quitRequested(); ++n) {
+  for (long n = 0; n < maxFrames && !session.quitRequested(); ++n) {
     double runTime = static_cast<double>(n + 1) * frame;  // the time this frame ends at
-    script.FeedUntil(runTime - frame);
-    world.Step(frame);
+    session.Step(frame);
     while (nextDump < dumps.size() && dumps[nextDump] <= runTime + kTimeEpsilon) {
-      out << DumpSceneJson(world) << '\n';
+      out << DumpSceneJson(session.world()) << '\n';
       ++nextDump;
     }
   }
   out.flush();
-  return world.contentErrorCount() == 0 ? 0 : 1;
+  return session.ExitCode();
 }
 
 }  // namespace app

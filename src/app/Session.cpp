@@ -1,0 +1,77 @@
+#include "app/Session.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/Runner.h"
+#include "platform/AdConfig.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneLoader.h"
+
+using namespace platform;
+
+namespace app {
+
+namespace {
+constexpr const char* kLevelKey = "Level";
+}  // namespace
+
+Session::Session(const Options& options, std::string contentDir, std::string argv0, std::ostream& out,
+                 std::ostream& err)
+    : options_(options), contentDir_(std::move(contentDir)), argv0_(std::move(argv0)), out_(out), err_(err) {}
+
+Session::~Session() {
+  world_.reset();
+  AdNetworks::SetCurrent(nullptr);
+  SettingsStore::SetCurrent(nullptr);
+  DebugLog::Get().SetSink(nullptr);
+}
+
+int Session::Start() {
+  if (!options_.inputFile.empty()) {
+    std::ifstream in(options_.inputFile, std::ios::binary);
+    if (!in) {
+      err_ << "cannot read the input file '" << options_.inputFile << "'\n";
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (auto problem = InputScript::Parse(text.str(), options_.inputFile, script_)) {
+      err_ << *problem << '\n';
+      return 2;
+    }
+  }
+
+  std::ostream& out = out_;
+  DebugLog::Get().SetSink([&out](const LogLine& line) { out << DebugLog::Format(line) << '\n'; });
+  Random::Seed(options_.seed);
+  store_ = std::make_unique<SettingsStore>(FindDataDir(options_), fileSystem_);
+  SettingsStore::SetCurrent(store_.get());
+  ads_ = std::make_unique<AdNetworks>(LoadAdConfig(FindConfigPath("ads.toml", argv0_)), options_.seed);
+  AdNetworks::SetCurrent(ads_.get());
+  if (options_.level) store_->SetInt(kLevelKey, *options_.level);
+
+  world_ = std::make_unique<World>();
+  auto library = std::make_shared<SceneLibrary>(*world_, contentDir_);
+  world_->SetSceneLibrary(library);
+  StagedScene first;
+  std::vector<ContentError> errors = library->LoadNow(options_.scene, first);
+  if (!errors.empty()) {
+    for (const ContentError& e : errors) err_ << e.Text() << '\n';
+    err_ << "scene '" << options_.scene << "' has " << errors.size() << " content error(s)\n";
+    return 1;
+  }
+  world_->ReplaceScene(std::move(first));
+  return 0;
+}
+
+void Session::Step(double frameTime) {
+  script_.FeedUntil(runTime_);
+  if (beforeFrame_) beforeFrame_(*world_, runTime_);
+  world_->Step(frameTime);
+  runTime_ += frameTime;
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// One run of the game, shared by the headless runner and the desktop window: it installs
+// the log sink, the seeded random source, the settings store and the ad networks, loads
+// the first scene, and steps the world one frame at a time, feeding the scripted input
+// (and, when asked, the autopilot) before each frame. The front end only decides how long
+// a frame is and what happens after it (a dump, a drawing).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/AdNetworks.h"
+#include "platform/FileSystem.h"
+#include "platform/Input.h"
+#include "platform/SettingsStore.h"
+#include "platform/World.h"
+
+namespace app {
+
+class Session {
+ public:
+  // Log lines go to `out`, problems of the set-up to `err`.
+  Session(const Options& options, std::string contentDir, std::string argv0, std::ostream& out, std::ostream& err);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Reads the input script and loads the first scene. Returns 0, or the exit code of the
+  // failure (2: a bad input file; 1: a content error), already reported on `err`.
+  int Start();
+
+  // Called before each frame with the run time at the frame's start, after the script's
+  // events of that time were fed; the autopilot plugs in here.
+  using BeforeFrame = std::function<void(platform::World&, double runTime)>;
+  void SetBeforeFrame(BeforeFrame hook) { beforeFrame_ = std::move(hook); }
+
+  // Feeds the input due by the end of the last frame and steps the world by `frameTime`.
+  void Step(double frameTime);
+
+  platform::World& world() { return *world_; }
+  // Seconds of run time stepped so far (counts on while the game is paused).
+  double runTime() const { return runTime_; }
+  bool quitRequested() const { return world_->quitRequested(); }
+  // The process exit code of a run that ended now: 1 when content errors were logged.
+  int ExitCode() const { return world_->contentErrorCount() == 0 ? 0 : 1; }
+
+ private:
+  Options options_;
+  std::string contentDir_;
+  std::string argv0_;
+  std::ostream& out_;
+  std::ostream& err_;
+  platform::InputScript script_;
+  platform::PosixFileSystem fileSystem_;
+  std::unique_ptr<platform::SettingsStore> store_;
+  std::unique_ptr<platform::AdNetworks> ads_;
+  std::unique_ptr<platform::World> world_;
+  BeforeFrame beforeFrame_;
+  double runTime_ = 0;
+};
+
+}  // namespace app

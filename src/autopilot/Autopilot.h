@@ -1,0 +1,55 @@
+// A player made of code. Each frame, before the world steps, it looks at what a person
+// playing would see (the shown UI: buttons, boxes, texts; the active step markers and
+// trigger volumes of the current level; the minimap's tracked object; its own character
+// and car) and acts only through input: the named axes and buttons, keys, and clicks on
+// shown buttons. It never calls a component's operation and never reads a component's
+// private state.
+//
+// The headless runner and the desktop window drive it the same way:
+//
+//     autopilot::Autopilot pilot(settings);
+//     session.SetBeforeFrame([&](platform::World& w, double t) { pilot.BeforeFrame(w, t); });
+//     ... step frames until pilot.Done() ...
+//     return pilot.ExitCode();
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/World.h"
+
+namespace autopilot {
+
+struct Settings {
+  // Play this one level to its success box and stop there; unset: play on from wherever
+  // the game starts (menu, selector, level after level) through the levels that exist.
+  std::optional<int> level;
+  // Give up when a level has not reached its success box after this much game time.
+  double levelTimeLimit = 600.0;
+};
+
+class Autopilot {
+ public:
+  explicit Autopilot(Settings settings);
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  // Looks at the scene and feeds this frame's input.
+  void BeforeFrame(platform::World& world, double runTime);
+
+  // True once there is nothing more to play (the level's success box was reached with a
+  // level set, every existing level was played, or it gave up).
+  bool Done() const;
+  // 0 when it got where it was asked to; otherwise non-zero.
+  int ExitCode() const;
+  // One line: what it reached, or what it was waiting for when it gave up.
+  std::string Summary() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace autopilot
