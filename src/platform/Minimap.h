@@ -1,0 +1,76 @@
+// The minimap's map controller: a top-down map of a square of the world centred on the
+// tracked object (`target`), `viewSize` metres across, turned with the target's heading
+// when `rotateWithTarget`. Markers are separate components on the objects they mark; each
+// can be switched off. A drawing front end asks the controller where a world point falls on
+// the map (0..1 in both axes, 0.5/0.5 at the target) and which markers to draw.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+namespace platform {
+
+// A point on the map: its place and whether it lies within the map's square.
+struct MapPoint {
+  float u = 0.5f;  // 0 at the left edge, 1 at the right
+  float v = 0.5f;  // 0 at the bottom edge, 1 at the top
+  bool inside = true;
+};
+
+// A thing shown on the minimap: an icon at its object's position while `visible` and the
+// component is enabled on an active object.
+class MapMarker final : public Component {
+  GAME_COMPONENT(MapMarker)
+  bool visible = true;
+  Color color;
+  // What the front end draws: "dot", "arrow" or "flag".
+  std::string icon = "dot";
+
+  // Shown on the map: visible, enabled and on an active object.
+  bool Shown() const;
+  void Show();
+  void Hide();
+};
+
+class MapController final : public Component {
+  GAME_COMPONENT(MapController)
+  // The object the map follows (optional: without one the map stays on `center`).
+  Ref<GameObject> target;
+  // Metres of the world the map shows across, at zoom 1.
+  float viewSize = 80.0f;
+  // Map zoom: 2 shows half as much ground, twice as large. Clamped to [minZoom, maxZoom].
+  float zoom = 1.0f;
+  float minZoom = 0.25f;
+  float maxZoom = 4.0f;
+  // Turn the map so that the target's heading points up.
+  bool rotateWithTarget = false;
+  // Where the map is centred when there is no target (x and z of the world).
+  Vec3 center;
+  // The whole town's extent on the ground (x and z), for a front end that draws the
+  // full map or clamps the view.
+  Vec3 worldMin{-500, 0, -500};
+  Vec3 worldMax{500, 0, 500};
+
+  // Follows `object` from now on.
+  void SetTarget(GameObject& object);
+  void ClearTarget();
+  // Sets the zoom within [minZoom, maxZoom].
+  void SetZoom(float value);
+  void ZoomIn();
+  void ZoomOut();
+
+  // The world point the map is centred on: the target's position, else `center`.
+  Vec3 ViewCenter() const;
+  // Metres across at the current zoom.
+  float ViewSpan() const;
+  // The map's turn in degrees about the vertical axis (the target's heading, or 0).
+  float ViewHeading() const;
+  // Where `world` falls on the map.
+  MapPoint ToMap(Vec3 world) const;
+  // The markers of this world that are shown, in creation order.
+  std::vector<MapMarker*> ShownMarkers() const;
+};
+
+}  // namespace platform
