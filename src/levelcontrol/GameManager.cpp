@@ -13,6 +13,7 @@
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
+#include "missions/PickCheckPoint.h"
 #include "platform/FollowCamera.h"
 #include "platform/SettingsStore.h"
 
@@ -149,6 +150,18 @@ platform::Routine GameManager::unFading() {
   FadeCutSceneImage->gameObject().SetActive(false);
 }
 
+// --- Dialogue ------------------------------------------------------------------------
+
+void GameManager::DialogueCheck() {
+  ButtonClickSound();
+  GameObject* stop = TriggerParticle.Get();
+  // A stop that ended its conversation this frame is already gone for its next line.
+  if (stop == nullptr || stop->IsBeingDestroyed()) return;
+  auto* dialogue = stop->GetComponent<PickCheckPoint>();
+  if (dialogue == nullptr) return;
+  dialogue->NextDialogue();
+}
+
 void GameManager::FadeImageOn() { FadeImage->gameObject().SetActive(true); }
 void GameManager::FadeImageFalse() { FadeImage->gameObject().SetActive(false); }
 
@@ -231,6 +244,7 @@ GAME_REGISTER(GameManager) {
       .Op("UnFreezPlayerCar", &GameManager::UnFreezPlayerCar)
       .Op("ChnagePoliceSiren", &GameManager::ChnagePoliceSiren)
       .Op("ButtonClickSound", &GameManager::ButtonClickSound)
+      .Op("DialogueCheck", &GameManager::DialogueCheck)
       .Op("ImageFade", &GameManager::ImageFade)
       .Op("FadeImageOn", &GameManager::FadeImageOn)
       .Op("FadeImageFalse", &GameManager::FadeImageFalse);

@@ -153,6 +153,12 @@ class GameManager final : public platform::Component {
   // The click sound, once, at volume 0.1.
   void ButtonClickSound();
 
+  // --- Dialogue --------------------------------------------------------------------
+  // The dialogue panel's next-line control: the click, then the next line of the
+  // dialogue stop in TriggerParticle. Only the click when no stop is registered, or the
+  // registered one is gone (or going at the end of this frame).
+  void DialogueCheck();
+
   // --- Fades -----------------------------------------------------------------------
   // One cover-and-uncover of FadeCutSceneImage: covered after 21 frames, held 1 s,
   // cleared in 21 frames, then inactive.

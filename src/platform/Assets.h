@@ -1,6 +1,8 @@
 // Named assets that scene data refers to: sound clips, sprites (pictures) and animation
-// clips. The content's asset list (content/assets.toml) names every one of them, so a
-// misspelt name is a load error rather than a silent gap.
+// clips. The content's asset list (content/assets.toml) names every sound clip and
+// sprite, so a misspelt name is a load error rather than a silent gap. Animation clips are
+// names of states in a model's Animator, which the asset list does not know: any name is
+// accepted, and Animator::Play reports one it does not hold.
 #pragma once
 
 #include <map>
@@ -18,6 +20,13 @@ struct Sprite {
   std::string name;  // "" means no sprite
   explicit operator bool() const { return !name.empty(); }
   friend bool operator==(const Sprite&, const Sprite&) = default;
+};
+
+// An animation clip, used for its name: the Animator state of the same name is played.
+struct AnimationClip {
+  std::string name;  // "" means no clip
+  explicit operator bool() const { return !name.empty(); }
+  friend bool operator==(const AnimationClip&, const AnimationClip&) = default;
 };
 
 struct Color {

@@ -184,6 +184,14 @@ void ReadScalar(Sprite& out, const DataValue& v, ReadContext& ctx) {
 }
 void WriteScalar(const Sprite& sprite, std::string& out) { AppendJsonString(out, sprite.name); }
 
+// Animation clips name Animator states, which only the model knows: any name is taken.
+std::string ScalarTypeName(const AnimationClip*) { return "animation clip"; }
+void ReadScalar(AnimationClip& out, const DataValue& v, ReadContext& ctx) {
+  if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, "expected an animation clip name" + Found(v));
+  out.name = v.stringValue;
+}
+void WriteScalar(const AnimationClip& clip, std::string& out) { AppendJsonString(out, clip.name); }
+
 void ReadReference(const DataValue& value, ReadContext& ctx, std::string expected,
                    std::function<std::string(GameObject&, const std::string&)> assign, std::function<void()> clear,
                    const SourcePlace* assignPlace) {

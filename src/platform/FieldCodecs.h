@@ -1,6 +1,6 @@
 // Readers, copiers and printers for every field type the registry knows: bool, int,
 // float, string, Vec2, Vec3, Quat (Euler degrees or x, y, z, w), Color, AudioClip, Sprite,
-// Ref<T> ("@id" or "@id#Kind"), lists of any of these and records held by value.
+// AnimationClip, Ref<T> ("@id" or "@id#Kind"), lists of any of these and records held by value.
 #pragma once
 
 #include <string>
@@ -46,6 +46,7 @@ GAME_SCALAR_CODEC(Quat)
 GAME_SCALAR_CODEC(Color)
 GAME_SCALAR_CODEC(AudioClip)
 GAME_SCALAR_CODEC(Sprite)
+GAME_SCALAR_CODEC(AnimationClip)
 #undef GAME_SCALAR_CODEC
 
 template <class T>

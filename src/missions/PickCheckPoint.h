@@ -1,0 +1,73 @@
+// A dialogue stop: one step of a level's chain where the player talks with someone. On
+// entry the controls go, the dialogue panel opens with the line on display, and the stop
+// registers itself with the hub (TriggerParticle), whose DialogueCheck (the panel's
+// next-line control) calls NextDialogue. After the last line the panel closes, the
+// controls come back and the stop activates the next step, or, without one, starts the
+// level success sequence; then it removes itself.
+//
+// Its object carries the trigger volume and at least three marker children (0, 1 and 2),
+// switched off on entry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Runtime.h"
+#include "platform/Ui.h"
+
+namespace game {
+
+class GameManager;
+
+class PickCheckPoint final : public platform::Component {
+  GAME_COMPONENT(PickCheckPoint)
+
+  // One line of the conversation.
+  struct DialogueControl {
+    GAME_RECORD(DialogueControl)
+    // Shown exactly as written.
+    std::string DialogueStatment;
+  };
+
+  // The level-control hub.
+  platform::Ref<GameManager> GameManage;
+  // Optional: the next step of the level; without it the conversation ends the level.
+  platform::Ref<platform::GameObject> NectCheckPoint;
+  // The lines, in order; at least one.
+  std::vector<DialogueControl> dialogue;
+  // Kept for the content; not read here.
+  platform::AudioClip CheckTrigg;
+  // The dialogue panel, shown during the conversation.
+  platform::Ref<platform::Image> DialoguePanel;
+  // The object whose Text shows the current line.
+  platform::Ref<platform::GameObject> DialogueText;
+  // Index of the line on display.
+  int i = 0;
+  // Optional, only tested for presence: the player model talks during the conversation.
+  platform::AnimationClip AnimationPlay;
+  // On entry, turn the entering object to this stop's rotation.
+  bool positionset = false;
+  // Switched on, then off, on entry.
+  std::vector<platform::Ref<platform::GameObject>> OnItems;
+  std::vector<platform::Ref<platform::GameObject>> OffItems;
+
+  // Shows the next line, or after the last one ends the conversation.
+  void NextDialogue();
+  // Every OnItems entry on, then every OffItems entry off.
+  void ItemChange();
+
+  void OnTriggerEnter(platform::Collider& other) override;
+
+  // The button set this stop hides and shows in level `level`: 1 in levels 5, 14 and 19,
+  // else 0 (unlike the hub, which also uses 1 in levels 20 and 29).
+  static int DialogueButtonSet(int level);
+
+ private:
+  void ShowLine();
+  platform::GameObject& ButtonSet() const;
+  // The Animator of the player's visible model (the hub player's PlayerAnimationC model).
+  platform::Animator& PlayerModelAnimator() const;
+};
+
+}  // namespace game
