@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "app/Session.h"
+#include "autopilot/Autopilot.h"
 #include "platform/SceneDump.h"
 #include "platform/SceneLoader.h"
 #include "platform/World.h"
@@ -65,14 +67,35 @@ int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream&
 
 int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
                 std::ostream& err) {
-  Session session(options, contentDir, argv0, out, err);
+  // The autopilot asked for one level starts in the gameplay scene with that level stored,
+  // as the selector would leave it (the selector only offers levels already opened).
+  Options run = options;
+  if (run.autopilot && run.level && run.scene == "MainMenu") run.scene = "MainScene";
+
+  Session session(run, contentDir, argv0, out, err);
   if (int code = session.Start(); code != 0) return code;
 
-  const double frame = 1.0 / options.fps;
-  const long maxFrames = options.frames ? *options.frames
-                         : options.seconds ? static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9))
-                                           : 10L * options.fps;
-  std::vector<double> dumps = options.dumpAt;
+  std::unique_ptr<autopilot::Autopilot> pilot;
+  if (run.autopilot) {
+    autopilot::Settings settings;
+    settings.level = run.level;
+    pilot = std::make_unique<autopilot::Autopilot>(settings);
+    session.SetBeforeFrame([&pilot](World& world, double runTime) { pilot->BeforeFrame(world, runTime); });
+  }
+
+  const double frame = 1.0 / run.fps;
+  // Unbounded by the command line, the autopilot runs until it is done, within a bound
+  // well past its own time limits.
+  long defaultFrames = 10L * run.fps;
+  if (pilot) {
+    autopilot::Settings defaults;
+    const double seconds = (run.level ? 1.0 : 36.0) * (defaults.levelTimeLimit + 60.0);
+    defaultFrames = static_cast<long>(std::ceil(seconds * run.fps));
+  }
+  const long maxFrames = run.frames ? *run.frames
+                         : run.seconds ? static_cast<long>(std::ceil(*run.seconds * run.fps - 1e-9))
+                                       : defaultFrames;
+  std::vector<double> dumps = run.dumpAt;
   std::sort(dumps.begin(), dumps.end());
   size_t nextDump = 0;
   for (long n = 0; n < maxFrames && !session.quitRequested(); ++n) {
@@ -82,9 +105,12 @@ int RunHeadless(const Options& options, const std::string& contentDir, const std
       out << DumpSceneJson(session.world()) << '\n';
       ++nextDump;
     }
+    if (pilot && pilot->Done()) break;
   }
+  if (pilot) out << pilot->Summary() << '\n';
   out.flush();
-  return session.ExitCode();
+  if (int code = session.ExitCode(); code != 0 || !pilot) return code;
+  return pilot->ExitCode();
 }
 
 }  // namespace app

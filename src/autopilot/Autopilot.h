@@ -27,6 +27,13 @@ struct Settings {
   std::optional<int> level;
   // Give up when a level has not reached its success box after this much game time.
   double levelTimeLimit = 600.0;
+  // A level that shows no step at all for this much game time has nothing to play: with a
+  // level set that is a failure; playing on, the run ends there.
+  double emptyLevelWait = 30.0;
+  // Times a failed level is retried from the failed box before giving up.
+  int retries = 1;
+  // The scene object whose children are the level roots (the switched-on one is played).
+  std::string levelsRoot = "Levels";
 };
 
 class Autopilot {

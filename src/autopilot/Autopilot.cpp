@@ -1,0 +1,350 @@
+// The autopilot's decisions, one frame at a time, from what is on screen:
+//
+//   1. A box that ends or breaks the level: the success box (stop there with a level set,
+//      else press next), the final panel (stop), the failed box (retry, then give up).
+//   2. The level selector: press the highest open level (or the asked one when open).
+//   3. Buttons that move the game on: play, OK, next line, continue, resume, get in.
+//   4. In the gameplay scene, a labelled button that is not one of the standing controls:
+//      the action a step offers.
+//   5. Otherwise go to the nearest marked step volume of the level (Travel.h), on foot or
+//      by car, and wait inside it while its task plays out; step out and in again when
+//      nothing happens.
+//
+// Buttons are told apart by their captions and the texts of their panels, as a person
+// reads them. Clicks are paced like a person's taps: one at a time, and the same button
+// not again before a second has passed.
+#include "autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "autopilot/Screen.h"
+#include "autopilot/Travel.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace autopilot {
+
+using platform::Input;
+
+namespace {
+
+constexpr const char* kGameplayScene = "MainScene";
+constexpr std::string_view kSuccessTitle = "Level Complete";
+constexpr std::string_view kFinalTitle = "All levels complete!";
+constexpr std::string_view kFailedTitle = "Level Failed";
+constexpr std::string_view kNext = "Next";
+constexpr std::string_view kRetry = "Retry";
+// Pressed whenever shown, in this order of preference.
+constexpr std::array<std::string_view, 9> kGoOn = {"Play", "OK", "Next", "Continue", "Resume", "Get in", ">", ">>", "Next line"};
+// Never pressed as an action: the standing controls and the buttons that leave, restart,
+// skip or sell.
+constexpr std::array<std::string_view, 24> kNever = {
+    "Jump",  "Sprint", "Attack", "Siren", "Get out", "Home",      "Replay", "Restart",
+    "Retry", "Skip level", "Yes", "No",   "Rate",    "Rate Us",   "Later",  "+ Coins",
+    "Reset", "More Games", "Exit", "Levels", "Pause", "Back",     "Menu",   "Quit"};
+
+constexpr double kTapGap = 0.35;        // seconds between two taps
+constexpr double kSameButtonGap = 1.0;  // before the same button is tapped again
+constexpr double kSuccessBeat = 1.0;    // a look at the success box before next
+constexpr double kInsidePatience = 6.0; // standing in a volume with nothing happening
+constexpr double kStepOutFor = 1.5;
+
+std::optional<int> LevelCaption(std::string_view caption) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(caption.data(), caption.data() + caption.size(), n);
+  if (ec != std::errc() || end != caption.data() + caption.size() || n < 1) return std::nullopt;
+  return n - 1;  // the buttons count levels from 1
+}
+
+template <size_t N>
+bool OneOf(const std::array<std::string_view, N>& list, std::string_view s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", s);
+  return buf;
+}
+
+std::string Metres(float m) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(m));
+  return buf;
+}
+
+}  // namespace
+
+struct Autopilot::State {
+  Settings settings;
+  bool done = false;
+  int exitCode = 1;
+  std::string outcome;
+  std::string waitingFor = "the first frame";
+
+  // The level being played, as chosen or asked for.
+  std::optional<int> level;
+  std::string scene;
+  double levelStart = 0;  // game time the gameplay scene came up
+  bool stepSeen = false;
+  bool successSeen = false;
+  double successAt = 0;
+  bool failedShown = false;
+  int failures = 0;
+  struct Completed {
+    int level;
+    double seconds;
+  };
+  std::vector<Completed> completed;
+
+  double lastTap = -1e9;
+  platform::Handle lastTapped;
+
+  Traveller traveller;
+  platform::Handle target;
+  double insideSince = -1;
+  double stepOutUntil = -1;
+  platform::Vec3 stepOutFrom;
+  int reentries = 0;
+
+  std::string LevelName() const { return level ? "level " + std::to_string(*level) : "the level"; }
+
+  void Finish(int code, std::string what) {
+    done = true;
+    exitCode = code;
+    outcome = std::move(what);
+  }
+
+  std::string CompletedList() const {
+    std::string s;
+    for (const Completed& c : completed) {
+      if (!s.empty()) s += ", ";
+      s += std::to_string(c.level) + " (" + Seconds(c.seconds) + ")";
+    }
+    return s;
+  }
+
+  bool Tap(const ShownButton& button, double runTime) {
+    if (runTime - lastTap < kTapGap) return false;
+    if (button.object == lastTapped && runTime - lastTap < kSameButtonGap) return false;
+    Input::Click(button.object);
+    platform::Log("Autopilot: tap '" + (button.caption.empty() ? std::string("(picture)") : button.caption) + "'");
+    lastTap = runTime;
+    lastTapped = button.object;
+    return true;
+  }
+
+  void EnterScene(const std::string& name) {
+    scene = name;
+    traveller.Reset();
+    target = {};
+    insideSince = -1;
+    stepOutUntil = -1;
+    if (name == kGameplayScene) {
+      levelStart = platform::Time::time();
+      stepSeen = false;
+      successSeen = false;
+      failedShown = false;
+      if (!level) level = settings.level;
+    }
+  }
+
+  Stick Decide(platform::World& world, double runTime);
+  Stick Play(platform::World& world, const ScreenView& screen, double runTime);
+};
+
+Autopilot::Autopilot(Settings settings) : state_(std::make_unique<State>()) {
+  state_->settings = std::move(settings);
+  state_->level = state_->settings.level;
+}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::BeforeFrame(platform::World& world, double runTime) {
+  State& s = *state_;
+  Stick stick;
+  if (!s.done) stick = s.Decide(world, runTime);
+  Input::SetAxis("Horizontal", stick.horizontal);
+  Input::SetAxis("Vertical", stick.vertical);
+}
+
+Stick Autopilot::State::Decide(platform::World& world, double runTime) {
+  if (world.sceneName() != scene) EnterScene(world.sceneName());
+  const ScreenView screen = ReadScreen(world);
+  const double now = platform::Time::time();
+
+  if (screen.Shows(kSuccessTitle) || screen.Shows(kFinalTitle)) {
+    if (!successSeen) {
+      successSeen = true;
+      successAt = runTime;
+      completed.push_back({level.value_or(-1), now - levelStart});
+    }
+    if (settings.level) {
+      Finish(0, "reached the success box of level " + std::to_string(*settings.level) + " in " +
+                    Seconds(completed.back().seconds) + " of game time");
+      return {};
+    }
+    if (screen.Shows(kFinalTitle)) {
+      Finish(0, "played every level: " + CompletedList());
+      return {};
+    }
+    waitingFor = "the next button of the success box";
+    if (const ShownButton* next = screen.Button(kNext); next != nullptr && runTime - successAt >= kSuccessBeat) {
+      if (Tap(*next, runTime) && level) level = *level + 1;
+    }
+    return {};
+  }
+
+  if (screen.Shows(kFailedTitle)) {
+    if (!failedShown) {
+      failedShown = true;
+      ++failures;
+    }
+    if (failures > settings.retries) {
+      Finish(1, LevelName() + " failed " + std::to_string(failures) + " time(s)");
+      return {};
+    }
+    waitingFor = "the retry button of the failed box";
+    if (const ShownButton* retry = screen.Button(kRetry)) Tap(*retry, runTime);
+    return {};
+  }
+
+  // The level selector: the highest open level, or the one asked for when it is open.
+  const ShownButton* pick = nullptr;
+  int pickLevel = -1;
+  for (const ShownButton& b : screen.buttons) {
+    auto n = LevelCaption(b.caption);
+    if (!n) continue;
+    if (settings.level && *n == *settings.level) {
+      pick = &b;
+      pickLevel = *n;
+      break;
+    }
+    if (*n > pickLevel) {
+      pick = &b;
+      pickLevel = *n;
+    }
+  }
+  if (pick != nullptr) {
+    waitingFor = "the level selector";
+    if (Tap(*pick, runTime)) level = pickLevel;
+    return {};
+  }
+
+  for (std::string_view caption : kGoOn) {
+    if (const ShownButton* b = screen.Button(caption)) {
+      waitingFor = "the '" + std::string(caption) + "' button";
+      Tap(*b, runTime);
+      return {};
+    }
+  }
+
+  if (scene != kGameplayScene) {
+    waitingFor = scene.empty() ? "a scene" : "the " + scene + " scene";
+    return {};
+  }
+  return Play(world, screen, runTime);
+}
+
+Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, double runTime) {
+  const double now = platform::Time::time();
+  if (now - levelStart > settings.levelTimeLimit) {
+    Finish(1, "gave up on " + LevelName() + " after " + Seconds(now - levelStart) + " of game time, waiting for " +
+                  waitingFor);
+    return {};
+  }
+
+  // The action a step offers: a labelled button that is none of the standing controls.
+  for (const ShownButton& b : screen.buttons) {
+    if (b.caption.empty() || OneOf(kNever, b.caption)) continue;
+    waitingFor = "the '" + b.caption + "' button";
+    Tap(b, runTime);
+    return {};
+  }
+
+  Sight sight = LookAround(world, settings.levelsRoot);
+  if (sight.me == nullptr) {
+    waitingFor = "my character to appear";
+    return {};
+  }
+  if (sight.steps.empty()) {
+    if (!stepSeen && now - levelStart > settings.emptyLevelWait) {
+      const std::string what = LevelName() + " shows no step to go to";
+      if (settings.level || completed.empty()) {
+        Finish(1, what);
+      } else {
+        Finish(0, "completed levels " + CompletedList() + "; " + what);
+      }
+    } else {
+      waitingFor = "the next step to show (" + LevelName() + ")";
+    }
+    target = {};
+    return {};
+  }
+  stepSeen = true;
+
+  // Keep the step chosen while it is there; else the nearest marked one (any when none is
+  // marked).
+  const StepVolume* goal = nullptr;
+  for (const StepVolume& v : sight.steps) {
+    if (v.collider == target) goal = &v;
+  }
+  if (goal == nullptr) {
+    const bool anyMarked = std::any_of(sight.steps.begin(), sight.steps.end(), [](const StepVolume& v) { return v.marked; });
+    float best = 1e30f;
+    for (const StepVolume& v : sight.steps) {
+      if (anyMarked && !v.marked) continue;
+      const float d = platform::Distance(v.centre, sight.me->position());
+      if (d < best) {
+        best = d;
+        goal = &v;
+      }
+    }
+    target = goal->collider;
+    traveller.Reset();
+    insideSince = -1;
+    reentries = 0;
+  }
+
+  if (now < stepOutUntil) {
+    waitingFor = "stepping out of '" + goal->name + "' to enter it again";
+    return traveller.Away(*sight.me, stepOutFrom);
+  }
+  if (Inside(*sight.me, *goal)) {
+    if (insideSince < 0) insideSince = now;
+    waitingFor = "'" + goal->name + "' to play out (standing in it for " + Seconds(now - insideSince) + ")";
+    if (!sight.driving && now - insideSince > kInsidePatience) {
+      insideSince = -1;
+      ++reentries;
+      stepOutFrom = goal->centre;
+      stepOutUntil = now + kStepOutFor;
+    }
+    return {};
+  }
+  insideSince = -1;
+  platform::Vec3 point = goal->centre;
+  point.y = sight.me->position().y;
+  Stick stick = traveller.Toward(world, *sight.me, point, sight.driving, now);
+  waitingFor = std::string(sight.driving ? "driving" : "walking") + " to '" + goal->name + "' (" +
+               Metres(traveller.remaining()) + " to go, stuck " + std::to_string(traveller.stuckCount()) + " time(s))";
+  return stick;
+}
+
+bool Autopilot::Done() const { return state_->done; }
+
+int Autopilot::ExitCode() const { return state_->done ? state_->exitCode : 1; }
+
+std::string Autopilot::Summary() const {
+  const State& s = *state_;
+  if (s.done) return "autopilot: " + s.outcome;
+  std::string line = "autopilot: stopped before the end, waiting for " + s.waitingFor;
+  if (!s.completed.empty()) line += "; completed levels " + s.CompletedList();
+  return line;
+}
+
+}  // namespace autopilot
