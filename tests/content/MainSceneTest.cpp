@@ -338,6 +338,8 @@ const ScreenCase kScreens[] = {
     {"SkipWindow", "screens.skip", 2},
     {"RateBox", "screens.rate", 2},
     {"FinalPopup", "screens.final", 2},
+    {"ActionButton", "controls.action", 1},
+    {"DialoguePanel", "dialogue.panel", 1},
 };
 
 void CollectActiveButtons(platform::GameObject& object, std::vector<platform::GameObject*>& out) {
@@ -354,10 +356,8 @@ TEST_P(MainSceneScreens, EveryButtonIsOnScreenAndUncovered) {
   ASSERT_TRUE(scene.loaded);
   scene.Click("screens.info.ok");
   scene.Object("controls.siren").SetActive(true);
-  if (std::string(c.screen).rfind("screens.", 0) == 0) {
-    scene.Object("screens.popupback").SetActive(true);
-    scene.Object(c.screen).SetActive(true);
-  }
+  if (std::string(c.screen).rfind("screens.", 0) == 0) scene.Object("screens.popupback").SetActive(true);
+  scene.Object(c.screen).SetActive(true);
   std::vector<platform::GameObject*> buttons;
   CollectActiveButtons(scene.Object(c.screen), buttons);
   EXPECT_EQ(static_cast<int>(buttons.size()), c.buttons);
