@@ -12,12 +12,17 @@
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
+#include "missions/CarInteraction.h"
+#include "missions/Carrigger.h"
+#include "missions/TriggerScript.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/FollowCamera.h"
+#include "platform/Minimap.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "platform/Vehicle.h"
 
 namespace testing_support {
 
@@ -85,6 +90,11 @@ Pose CarSlotPose(int slot) {
 
 Pose CarParkedPose() { return {{-50.0f, 0.5f, -50.0f}, Quat::Euler({0, 180.0f, 0})}; }
 
+Pose DropPose(int index) {
+  const float f = static_cast<float>(index);
+  return {{-30.0f - 4.0f * f, 1.0f, 12.0f + 3.0f * f}, Quat::Euler({0, 45.0f + 30.0f * f, 0})};
+}
+
 GameplayScene BuildGameplayScene(TestWorld& w, GameplayOptions options) {
   platform::SettingsStore& store = platform::SettingsStore::Current();
   store.DeleteAll();
@@ -98,10 +108,18 @@ GameplayScene BuildGameplayScene(TestWorld& w, GameplayOptions options) {
   auto* active = hubObject.AddComponent<game::PlayerActive>();
   scene.progress = hubObject.AddComponent<game::CLProgress>();
   hubObject.AddComponent<platform::AudioSource>();
+  auto* carInteraction = hubObject.AddComponent<game::CarInteraction>();
+  carInteraction->GM = hub;
+  scene.carInteraction = carInteraction;
+  scene.success = hubObject.AddComponent<game::TriggerScript>();
   scene.hub = hub;
   scene.playerActive = active;
   hub->ButtonSound = {kClickClip};
   hub->FailSound = {kFailClip};
+
+  for (int d = 0; d < kDropPoints; ++d) {
+    carInteraction->PlayerDropPosition.emplace_back(&Placed(w, Numbered("Drop", d, false), nullptr, DropPose(d)));
+  }
 
   // Level content, spawn points, car slots, environment pieces.
   GameObject& levels = w.Make("Levels");
@@ -163,6 +181,8 @@ GameplayScene BuildGameplayScene(TestWorld& w, GameplayOptions options) {
   hub->InfoBox = &infoBox;
   hub->InfoText = &Label(w, "InfoText", infoBox.gameObject());
   hub->MiniMap = &Panel(w, "MiniMap", ui);
+  scene.minimap = hub->MiniMap->gameObject().AddComponent<platform::MapController>();
+  scene.minimap->target = &player;
   hub->popupback = &Panel(w, "popupback", ui);
   hub->FinalPopup = &Panel(w, "FinalPopup", ui);
   hub->BannerPanel = &Panel(w, "BannerPanel", ui);
@@ -205,12 +225,19 @@ GameplayScene BuildGameplayScene(TestWorld& w, GameplayOptions options) {
   if (options.withCar) {
     GameObject& car = Placed(w, "PlayerCar", nullptr, CarParkedPose());
     car.SetTag("PlayerCar");
-    car.AddComponent<platform::Rigidbody>()->useGravity = false;
+    car.AddComponent<platform::BoxCollider>()->size = kCarSize;
+    auto* body = car.AddComponent<platform::Rigidbody>();
+    body->useGravity = false;
+    body->SetConstraints(platform::RigidbodyConstraints::FreezeAll);
     auto* siren = car.AddComponent<platform::AudioSource>();
     siren->clip = {kSirenClip};
     siren->loop = true;
     siren->playOnAwake = true;
     siren->SetEnabled(false);  // the siren starts off
+    auto* carrigger = car.AddComponent<game::Carrigger>();
+    carrigger->GM = hub;
+    scene.carrigger = carrigger;
+    scene.vehicle = car.AddComponent<platform::Vehicle>();
     car.SetActive(false);
     hub->PlayerVehicle = &car;
     scene.car = &car;
