@@ -15,6 +15,9 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr size_t kGateCount = 4;
+// A leg into or out of the graph that the clear test did not pass counts this many times
+// its length, so a way through points in plain sight wins when there is one.
+constexpr float kBlindLegFactor = 3.0f;
 
 }  // namespace
 
@@ -102,8 +105,10 @@ std::vector<size_t> NavGraph::Gates(Vec3 p, NavMode mode, const ClearTest& clear
   std::sort(byDistance.begin(), byDistance.end());
   std::vector<size_t> gates;
   if (clear) {
+    // Only the nearest few are looked at: a point far off is no gate even when in sight.
+    size_t looked = 0;
     for (const auto& [d, i] : byDistance) {
-      if (gates.size() >= count) break;
+      if (gates.size() >= count || ++looked > 4 * count) break;
       if (toward ? clear(p, positions_[i]) : clear(positions_[i], p)) gates.push_back(i);
     }
   }
@@ -119,13 +124,18 @@ std::vector<Vec3> NavGraph::FindPath(Vec3 from, Vec3 to, NavMode mode, const Cle
   if (!clear || clear(from, to)) return {to};
   const std::vector<size_t> entries = Gates(from, mode, clear, true, kGateCount);
   const std::vector<size_t> exits = Gates(to, mode, clear, false, kGateCount);
+  auto leg = [&](Vec3 a, Vec3 b) { return (a - b).Length() * (clear(a, b) ? 1.0f : kBlindLegFactor); };
+  std::vector<float> entryCost, exitCost;
+  for (size_t e : entries) entryCost.push_back(leg(from, positions_[e]));
+  for (size_t x : exits) exitCost.push_back(leg(positions_[x], to));
   float best = kInfinity;
   std::vector<size_t> bestPath;
-  for (size_t e : entries) {
-    Search s = Dijkstra(e, mode);
-    for (size_t x : exits) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Search s = Dijkstra(entries[i], mode);
+    for (size_t j = 0; j < exits.size(); ++j) {
+      const size_t x = exits[j];
       if (s.distance[x] == kInfinity) continue;
-      const float cost = (positions_[e] - from).Length() + s.distance[x] + (to - positions_[x]).Length();
+      const float cost = entryCost[i] + s.distance[x] + exitCost[j];
       if (cost >= best) continue;
       best = cost;
       bestPath = Chain(s, x);
