@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "missions/CarInteraction.h"
 #include "missions/Carrigger.h"
@@ -19,6 +20,7 @@
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
 #include "support/GameplayFixture.h"
+#include "support/ShippedScenes.h"
 
 namespace game {
 namespace {
@@ -353,6 +355,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrivalCase{"OnFootWithoutNextStep", "Parti2", false, true, false, true, true},
                       ArrivalCase{"OtherMarker", "Untagged", true, false, false, false, true}),
     CaseName{});
+
+// --- The shipped gameplay scene ----------------------------------------------------------
+
+// The car of the real scene data: parked frozen, got into through the CarIn button, driven
+// by the stick, and left at the first drop point.
+class ShippedCar : public testing_support::ShippedScenes {};
+
+TEST_F(ShippedCar, InDriveAndOutThroughTheSceneData) {
+  store().SetInt(kLevelKey, kCarLevel);
+  Enter("MainScene");
+  GameManager& hub = *GameManager::Instance;
+  GameObject& car = *hub.PlayerVehicle;
+  auto& body = *car.GetComponent<platform::Rigidbody>();
+  auto& map = *hub.MiniMap->gameObject().GetComponent<platform::MapController>();
+  auto& vehicle = *car.GetComponent<platform::Vehicle>();
+  ASSERT_TRUE(car.activeInHierarchy()) << "a car level puts the car out";
+  EXPECT_TRUE(body.freezeAll) << "parked frozen while the player walks";
+  EXPECT_EQ(map.target.Get(), hub.Player.Get());
+
+  Click("screens.info.ok");  // the mission confirmed, the controls come up
+  hub.CarIn->gameObject().SetActive(true);  // as the level's car stop shows it
+  Click("controls.carIn");
+  world_.Seconds(1.0);
+  EXPECT_FALSE(hub.Player->activeSelf());
+  EXPECT_TRUE(hub.CarCamera->activeInHierarchy());
+  EXPECT_TRUE(hub.CarCanvas->gameObject().activeInHierarchy());
+  EXPECT_TRUE(hub.SirenButton->gameObject().activeSelf());
+  EXPECT_FALSE(body.freezeAll);
+  EXPECT_EQ(map.target.Get(), &car);
+
+  world_.Seconds(2.0);  // the fade clears
+  const platform::Vec3 start = car.position();
+  const platform::Vec3 heading = vehicle.Heading();
+  platform::Input::SetAxis("Vertical", 1);
+  world_.Seconds(1.0);
+  platform::Input::SetAxis("Vertical", 0);
+  EXPECT_GT(platform::Dot(car.position() - start, heading), 2.0f) << "the stick drives the car";
+
+  Object("hub").GetComponent<CarInteraction>()->CarExit(0);
+  const GameObject& drop = Object("drop0");
+  EXPECT_TRUE(hub.Player->activeSelf());
+  EXPECT_TRUE(platform::Near(hub.Player->position(), drop.position()));
+  EXPECT_TRUE(body.freezeAll);
+  EXPECT_FALSE(hub.CarCamera->activeInHierarchy());
+  EXPECT_TRUE(hub.MainCamera->gameObject().activeInHierarchy());
+  EXPECT_EQ(map.target.Get(), hub.Player.Get());
+  const platform::Vec3 parked = car.position();
+  world_.Seconds(0.5);
+  EXPECT_TRUE(platform::Near(car.position(), parked, 1e-3f)) << "the car stays where it was left";
+}
 
 }  // namespace
 }  // namespace game
