@@ -628,6 +628,79 @@ TEST_F(CheckpointTest, AdvanceAtOnceOnFootStillRunsTheTask) {
   EXPECT_FALSE(hub().Joystick->activeSelf());
 }
 
+TEST_F(CheckpointTest, CaptionIsClearedByNameOnlyOnACaptionCheckpoint) {
+  for (bool caption : {true, false}) {
+    DirectionCheckpoint& cp = MakeCheckpoint();
+    cp.Fadetextbool = caption;
+    hub().FadeWalaText->text = "Cleaning the kitchen";
+    hub().FadeWalaText->gameObject().SetActive(true);
+    ASSERT_TRUE(platform::CallOperation(cp, "OffFadeText"));
+    EXPECT_EQ(hub().FadeWalaText->gameObject().activeSelf(), !caption) << caption;
+    EXPECT_EQ(hub().FadeWalaText->text, caption ? "" : "Cleaning the kitchen") << caption;
+    w->Destroy(*checkpointObject);
+    w.Frames(1, kStep);
+  }
+}
+
+// A sound with nowhere to play is logged and skipped; the route goes on.
+TEST_F(CheckpointTest, EatingSoundWithoutAPlayerSourceDoesNotHoldUpTheRoute) {
+  w->Destroy(*scene.player->GetComponent<platform::AudioSource>());
+  w.Frames(1, kStep);
+  DirectionCheckpoint& cp = MakeCheckpoint();
+  cp.ActionAnim = {"eat"};
+  cp.EatSound = {"eat_sound"};
+  ReadyOnFoot();
+  EnterOnFoot();
+  EXPECT_EQ(animator->currentState(), "eat");
+  EXPECT_EQ(platform::DebugLog::Get().Count("has no AudioSource for 'eat_sound'"), 1);
+  StepTo(1.0);
+  EXPECT_TRUE(next->activeSelf());
+  EXPECT_EQ(platform::DebugLog::Get().Count("Error in "), 0);
+}
+
+// What the content must provide: each gap stops that one task with one clear log line.
+TEST_F(CheckpointTest, ContentGapsStopTheTaskWithOneErrorNamingWhatIsMissing) {
+  struct Case {
+    const char* name;
+    void (*setup)(DirectionCheckpoint&, GameObject& model, GameObject& checkpointObject);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ModelWithoutAnAnimator",
+       [](DirectionCheckpoint& c, GameObject& model, GameObject&) {
+         c.ActionAnim = {"eat"};
+         c.mainModel = &model;
+       },
+       "has no Animator"},
+      {"LongActionWithoutItsEffect",
+       [](DirectionCheckpoint& c, GameObject&, GameObject& object) {
+         c.BrushAnim = {"brush"};
+         platform::World::Current().Destroy(*object.GetComponent<platform::ParticleEffect>());
+       },
+       "has no ParticleEffect"},
+      {"FinishWithTwoMarkerChildren",
+       [](DirectionCheckpoint& c, GameObject&, GameObject& object) {
+         c.Success = true;
+         platform::World::Current().Destroy(*object.children()[2]);
+       },
+       "has no marker child 2"},
+  };
+  for (const Case& c : cases) {
+    GameObject& bareModel = w.Make("BareModel");
+    DirectionCheckpoint& cp = MakeCheckpoint();
+    c.setup(cp, bareModel, *checkpointObject);
+    w.Frames(1, kStep);  // removals take effect
+    platform::DebugLog::Get().Clear();
+    ReadyOnFoot();
+    EnterOnFoot();
+    EXPECT_EQ(platform::DebugLog::Get().Count("Error in "), 1) << c.name;
+    EXPECT_EQ(platform::DebugLog::Get().Count(c.message), 1) << c.name;
+    LeaveOnFoot();
+    w->Destroy(*checkpointObject);
+    w.Frames(1, kStep);
+  }
+}
+
 // --- The faded action's model switch ----------------------------------------------------
 
 struct ModelCase {

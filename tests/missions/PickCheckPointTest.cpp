@@ -354,6 +354,14 @@ TEST_F(DialogueTest, APressWithNoStopToTalkToOnlyClicks) {
   }
 }
 
+TEST_F(DialogueTest, AStopWithoutLinesStopsItsEntryWithOneError) {
+  MakeStop(0, true);
+  Enter();
+  EXPECT_EQ(platform::DebugLog::Get().Count("Error in "), 1);
+  EXPECT_EQ(platform::DebugLog::Get().Count("has no line 0"), 1);
+  EXPECT_EQ(hub().TriggerParticle.Get(), stopObject.Get()) << "registered before the line was wanted";
+}
+
 // --- Names and scene data ---------------------------------------------------------------
 
 TEST(DialogueNames, FieldsInDeclarationOrderAndOperations) {
