@@ -37,8 +37,9 @@ bool Vehicle::CanDrive() const {
 Vec3 Vehicle::Heading() const {
   Vec3 f = Flat(gameObject().forward());
   const float length = f.Length();
-  // Nose straight up or down: no heading on the ground; take the object's up instead.
-  if (length < 1e-5f) f = Flat(gameObject().up() * -1.0f);
+  // Nose straight up or down: the roof then faces back (pitched up) or ahead (pitched
+  // down), which gives the heading the car had before it tipped.
+  if (length < 1e-5f) f = Flat(gameObject().up() * (gameObject().forward().y > 0 ? -1.0f : 1.0f));
   const float l2 = f.Length();
   return l2 < 1e-5f ? Vec3::Forward() : f * (1.0f / l2);
 }
@@ -143,8 +144,8 @@ void VehicleAI::Update() {
   }
   const float speed = vehicle->ForwardSpeed();
   if (goal == nullptr) {
-    // Done (or nowhere left to go): brake to a stand without reversing.
-    vehicle->SetDriverInput(speed > 0.05f ? -1.0f : 0.0f, 0.0f);
+    // Done (or nowhere left to go): brake to a stand; braking stops at zero, never reverses.
+    vehicle->SetDriverInput(speed > 0 ? -1.0f : (speed < 0 ? 1.0f : 0.0f), 0.0f);
     return;
   }
   const Vec3 toPoint = Flat(goal->position() - here);

@@ -81,6 +81,21 @@ INSTANTIATE_TEST_SUITE_P(Headings, VehicleHeadingTest, ::testing::Values(0.0f, 9
                            return "Yaw" + std::to_string(static_cast<int>(std::lround(p.param + 360))) ;
                          });
 
+// The heading lies on the ground whatever the car's pitch and roll, even tipped onto its
+// nose or tail.
+TEST(VehicleHeading, IsTheYawOnTheGroundWhateverThePitch) {
+  TestWorld w;
+  GameObject& car = w.Make("Car");
+  auto* vehicle = car.AddComponent<Vehicle>();
+  for (Vec3 euler : {Vec3{0, 30, 0}, Vec3{20, 30, 0}, Vec3{0, 30, 45}, Vec3{-90, 30, 0}, Vec3{90, 30, 0}}) {
+    car.SetEulerAngles(euler);
+    const Vec3 h = vehicle->Heading();
+    EXPECT_NEAR(h.y, 0, 1e-5f);
+    EXPECT_NEAR(h.Length(), 1, 1e-4f);
+    EXPECT_NEAR(YawOf(h), 30, 0.05f) << euler.x << " " << euler.z;
+  }
+}
+
 struct SpeedCase {
   const char* name;
   float throttle;

@@ -1,8 +1,8 @@
 // A small gameplay scene built in code: the level-control hub (GameManager, PlayerActive,
 // CLProgress, CarInteraction, TriggerScript and an AudioSource) with every object it
-// refers to, and the player tagged "Player" with its character components. Tests of any subsystem that needs the hub
-// build one of these, step a frame to run the start-up, and reach the rest through the
-// hub's own fields (hub->Levels[3], hub->PauseBox, ...).
+// refers to, and the player tagged "Player" with its character components. Tests of any
+// subsystem that needs the hub build one of these, step a frame to run the start-up, and
+// reach the rest through the hub's own fields (hub->Levels[3], hub->PauseBox, ...).
 //
 //   TestWorld w;
 //   GameplayScene scene = BuildGameplayScene(w, {.storedLevel = 15});
@@ -19,15 +19,15 @@
 //   "Idle", "Walk", "Run", "Die") under the player;
 // - a root UI canvas with the boxes (SuccessBox, FailedBox, PauseBox, RateBox, InfoBox
 //   holding InfoText, popupback, FinalPopup, BannerPanel, MiniMap with a MapController
-//   tracking the player; all inactive), the
-//   fade covers FadeImage and FadeCutSceneImage (inactive, the latter with a CanvasGroup),
+//   tracking the player; all inactive), the fade covers FadeImage and FadeCutSceneImage
+//   (inactive, the latter with a CanvasGroup),
 //   FadeWalaText, the buttons canvas "ButtonsCanvas" (Joystick, TrackPad, "ButtonSet0",
 //   "ButtonSet1", CarIn, CarOut, SirenButton, all active) and the car canvas;
 // - cameras: "MainCamera" (tagged, with a FollowCamera on the player), "CutSceneCam",
 //   "CarCamera";
 // - optionally the car "PlayerCar" (tagged "PlayerCar", inactive, at CarParkedPose(),
 //   with a solid BoxCollider of kCarSize, a Rigidbody without gravity whose axes are all
-//   frozen (the walking state), a looping siren AudioSource, disabled: the siren is off,
+//   frozen (the walking state), a looping siren AudioSource (disabled: the siren is off),
 //   a Carrigger and a Vehicle driven by the player).
 // The clips are named kClickClip, kFailClip and kSirenClip.
 #pragma once
