@@ -17,6 +17,7 @@
 #include <string>
 
 #include "characters/PlayerHealthBehaviour.h"
+#include "cutscenes/UpdatedCutScene.h"
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
@@ -64,6 +65,20 @@ class MainSceneFixture {
     return *object;
   }
   bool Active(const std::string& id) { return Object(id).activeInHierarchy(); }
+  // Plays on until the mission box is up (a level with an opening shot shows it when the
+  // shot ends); false when it did not come within `seconds`.
+  bool WaitForMissionBox(double seconds = 20) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !Active("screens.info"); ++i) w.Frames(1);
+    return Active("screens.info");
+  }
+  // Whether level `level` opens with a shot that ends in the level's start.
+  bool HasOpeningShot(int level) {
+    for (platform::GameObject* child : Object("level" + TwoDigits(level)).children()) {
+      auto* shot = child->GetComponent<UpdatedCutScene>();
+      if (shot != nullptr && shot->StartSceneInstruction) return true;
+    }
+    return false;
+  }
   // Clicks the UI object with content id `id` and lets the frame handle it.
   void Click(const std::string& id) {
     platform::Input::Click(id);
@@ -134,7 +149,10 @@ TEST_P(MainSceneLevelStart, StartsTheStoredLevelAtItsOwnPlaces) {
   auto* info = scene.Object("screens.info.text").GetComponent<platform::Text>();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->text, row.missionText);
-  EXPECT_TRUE(scene.Active("screens.info"));
+  // The mission box is up at once, or when the opening shot has played.
+  const bool opening = scene.HasOpeningShot(level);
+  EXPECT_EQ(scene.Active("screens.info"), !opening);
+  if (opening) EXPECT_TRUE(scene.WaitForMissionBox()) << "the opening shot never ends";
   EXPECT_TRUE(scene.Active("player.model" + std::to_string(row.model)));
   EXPECT_FALSE(scene.Active("controls.joystick"));
 
@@ -186,6 +204,7 @@ class MainSceneButtons : public ::testing::TestWithParam<ControlsCase> {};
 TEST_P(MainSceneButtons, InfoOkShowsTheLevelsControls) {
   MainSceneFixture scene(GetParam().level);
   ASSERT_TRUE(scene.loaded);
+  ASSERT_TRUE(scene.WaitForMissionBox());
   scene.Click("screens.info.ok");
   EXPECT_FALSE(scene.Active("screens.info"));
   EXPECT_FALSE(scene.Active("screens.popupback"));
@@ -198,6 +217,7 @@ TEST_P(MainSceneButtons, InfoOkShowsTheLevelsControls) {
 TEST_P(MainSceneButtons, PauseStopsTheGameAndResumeBringsItBack) {
   MainSceneFixture scene(GetParam().level);
   ASSERT_TRUE(scene.loaded);
+  ASSERT_TRUE(scene.WaitForMissionBox());
   scene.Click("screens.info.ok");
   scene.Click("hud.pause");
   EXPECT_TRUE(scene.Active("screens.pause"));
@@ -231,8 +251,11 @@ struct BoxButtonCase {
 const BoxButtonCase kBoxButtonCases[] = {
     {"RateClosesTheRateBox", 3, "screens.rate", "screens.rate.yes", 0, "screens.rate", ""},
     {"LaterClosesTheRateBox", 3, "screens.rate", "screens.rate.no", 0, "screens.rate", ""},
-    {"SkipClearsTheFailedBox", 14, "screens.failed", "screens.failed.skip", 0, "screens.failed", ""},
-    {"DecliningTheSkipBringsTheFailedBoxBack", 14, "screens.skip", "screens.skip.no", 3.1, "", "screens.failed"},
+    {"PauseOpensTheRateBox", 3, "screens.pause", "screens.pause.rate", 0, "", "screens.rate"},
+    {"SkipSwapsTheFailedBoxForTheSkipWindow", 14, "screens.failed", "screens.failed.skip", 0, "screens.failed",
+     "screens.skip"},
+    {"DecliningTheSkipBringsTheFailedBoxBack", 14, "screens.skip", "screens.skip.no", 3.1, "screens.skip",
+     "screens.failed"},
 };
 
 class MainSceneBoxButtons : public ::testing::TestWithParam<BoxButtonCase> {};
@@ -332,7 +355,7 @@ const ScreenCase kScreens[] = {
     {"Hud", "hud", 1},
     {"FightControls", "controls", 4},
     {"InfoBox", "screens.info", 1},
-    {"PauseBox", "screens.pause", 3},
+    {"PauseBox", "screens.pause", 4},
     {"SuccessBox", "screens.success", 5},
     {"FailedBox", "screens.failed", 3},
     {"SkipWindow", "screens.skip", 2},
@@ -469,6 +492,7 @@ const LeavingCase kLeavingCases[] = {
     {"SuccessHome", 2, "screens.success", "screens.success.home", "MainMenu"},
     {"FailedRetry", 29, "screens.failed", "screens.failed.restart", "MainScene"},
     {"FailedHome", 29, "screens.failed", "screens.failed.home", "MainMenu"},
+    {"ConfirmedSkipGoesOnToTheNextLevel", 29, "screens.skip", "screens.skip.yes", "Loading"},
     {"FinalNextOpensTheLevels", kLastLevel, "screens.final", "screens.final.next", "LevelSelector"},
     {"FinalHome", kLastLevel, "screens.final", "screens.final.home", "MainMenu"},
 };
@@ -489,6 +513,23 @@ TEST_P(MainSceneLeaving, ButtonLoadsTheNextScene) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, MainSceneLeaving, ::testing::ValuesIn(kLeavingCases),
                          testing_support::CaseName{});
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(MainSceneSkip, ConfirmedSkipCountsTheLevelAsDone) {
+  MainSceneFixture scene(29);
+  ASSERT_TRUE(scene.loaded);
+  scene.Object("screens.failed").SetActive(true);
+  scene.Click("screens.failed.skip");
+  ASSERT_TRUE(scene.Active("screens.skip"));
+  scene.Click("screens.skip.yes");
+  EXPECT_EQ(platform::SettingsStore::Current().GetInt(kLevelKey), 30);
+  EXPECT_EQ(platform::SettingsStore::Current().GetInt("SavedLevel"), 30);
+}
 
 }  // namespace
 }  // namespace game

@@ -93,6 +93,7 @@ TEST_F(SceneFlow, FromStartUpThroughTwoLevelsAndBackHome) {
 TEST_F(SceneFlow, PauseHomeLeavesNoFrozenMenuBehind) {
   EnterMenu();
   PlayLevelFromMenu(0);
+  for (int i = 0; i < 20 * 60 && !Active("screens.info"); ++i) world_.Frames(1);  // the opening shot
   Click("screens.info.ok");
   Click("hud.pause");
   ASSERT_TRUE(Active("screens.pause"));
