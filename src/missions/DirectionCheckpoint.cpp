@@ -181,26 +181,16 @@ void DirectionCheckpoint::FinishOnFootPath() {
   platform::Destroy(gameObject(), kFinishOnFootRemoval);
 }
 
-// The faded action dresses the player for what comes next: into the uniform on the way to
-// work (levels 3 and 11), back into home clothes after it (10, 18, 27, 33). The visible
-// models are swapped by OnItems / OffItems behind the blackout.
+// In these levels the faded action is where the player changes clothes: the driven model
+// switches at once, while the visible models are swapped by OnItems / OffItems at 3 s,
+// behind the blackout.
 void DirectionCheckpoint::SwitchModelForLevel() {
-  int model = -1;
-  switch (GM->ID) {
-    case 3:
-    case 11:
-      model = 1;
-      break;
-    case 10:
-    case 18:
-    case 27:
-    case 33:
-      model = 0;
-      break;
-    default:
-      return;
+  const int level = GM->ID;
+  if (level == 3 || level == 11) {
+    OnHub<PlayerActive>(*GM, "PlayerActive").ChangeModel(1);
+  } else if (level == 10 || level == 18 || level == 27 || level == 33) {
+    OnHub<PlayerActive>(*GM, "PlayerActive").ChangeModel(0);
   }
-  OnHub<PlayerActive>(*GM, "PlayerActive").ChangeModel(model);
 }
 
 // --- Operations ----------------------------------------------------------------------
