@@ -11,13 +11,15 @@
 //      nothing happens.
 //
 // Buttons are told apart by their captions and the texts of their panels, as a person
-// reads them. Clicks are paced like a person's taps: one at a time, and the same button
-// not again before a second has passed.
+// reads them. Clicks are paced like a person's taps: a button is tapped only once it has
+// been on screen for a moment (a box that flashes up for a frame is not), one tap at a
+// time, and the same button not again before a second has passed.
 #include "autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
 #include <cstdio>
 #include <string_view>
 
@@ -48,11 +50,13 @@ constexpr std::array<std::string_view, 24> kNever = {
     "Retry", "Skip level", "Yes", "No",   "Rate",    "Rate Us",   "Later",  "+ Coins",
     "Reset", "More Games", "Exit", "Levels", "Pause", "Back",     "Menu",   "Quit"};
 
+constexpr double kReaction = 0.25;      // a button is tapped once shown this long
 constexpr double kTapGap = 0.35;        // seconds between two taps
 constexpr double kSameButtonGap = 1.0;  // before the same button is tapped again
 constexpr double kSuccessBeat = 1.0;    // a look at the success box before next
 constexpr double kInsidePatience = 6.0; // standing in a volume with nothing happening
 constexpr double kStepOutFor = 1.5;
+constexpr double kUnmarkedAfter = 5.0;  // no marker shown for this long: try unmarked volumes
 
 std::optional<int> LevelCaption(std::string_view caption) {
   int n = 0;
@@ -104,12 +108,15 @@ struct Autopilot::State {
 
   double lastTap = -1e9;
   platform::Handle lastTapped;
+  // When each button now pressable came up (run time): a person needs a moment to see it.
+  std::map<platform::Handle, double> shownSince;
 
   Traveller traveller;
   platform::Handle target;
   double insideSince = -1;
   double stepOutUntil = -1;
   platform::Vec3 stepOutFrom;
+  double lastMarked = -1e9;
   int reentries = 0;
 
   std::string LevelName() const { return level ? "level " + std::to_string(*level) : "the level"; }
@@ -130,6 +137,8 @@ struct Autopilot::State {
   }
 
   bool Tap(const ShownButton& button, double runTime) {
+    auto seen = shownSince.find(button.object);
+    if (seen == shownSince.end() || runTime - seen->second < kReaction) return false;
     if (runTime - lastTap < kTapGap) return false;
     if (button.object == lastTapped && runTime - lastTap < kSameButtonGap) return false;
     Input::Click(button.object);
@@ -147,6 +156,7 @@ struct Autopilot::State {
     stepOutUntil = -1;
     if (name == kGameplayScene) {
       levelStart = platform::Time::time();
+      lastMarked = levelStart;
       stepSeen = false;
       successSeen = false;
       failedShown = false;
@@ -177,6 +187,12 @@ Stick Autopilot::State::Decide(platform::World& world, double runTime) {
   if (world.sceneName() != scene) EnterScene(world.sceneName());
   const ScreenView screen = ReadScreen(world);
   const double now = platform::Time::time();
+  std::map<platform::Handle, double> shown;
+  for (const ShownButton& b : screen.buttons) {
+    auto it = shownSince.find(b.object);
+    shown[b.object] = it != shownSince.end() ? it->second : runTime;
+  }
+  shownSince = std::move(shown);
 
   if (screen.Shows(kSuccessTitle) || screen.Shows(kFinalTitle)) {
     if (!successSeen) {
@@ -288,22 +304,30 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   }
   stepSeen = true;
 
-  // Keep the step chosen while it is there; else the nearest marked one (any when none is
-  // marked).
+  // Keep the step chosen while it is there; else the nearest marked one. Unmarked volumes
+  // (a door's, a finish without a marker) are tried only once no marker has been shown
+  // for a while.
+  const bool anyMarked = std::any_of(sight.steps.begin(), sight.steps.end(), [](const StepVolume& v) { return v.marked; });
+  if (anyMarked) lastMarked = now;
+  const bool takeUnmarked = !anyMarked && now - lastMarked > kUnmarkedAfter;
   const StepVolume* goal = nullptr;
   for (const StepVolume& v : sight.steps) {
-    if (v.collider == target) goal = &v;
+    if (v.collider == target && (v.marked || takeUnmarked)) goal = &v;
   }
   if (goal == nullptr) {
-    const bool anyMarked = std::any_of(sight.steps.begin(), sight.steps.end(), [](const StepVolume& v) { return v.marked; });
     float best = 1e30f;
     for (const StepVolume& v : sight.steps) {
-      if (anyMarked && !v.marked) continue;
+      if (!v.marked && !takeUnmarked) continue;
       const float d = platform::Distance(v.centre, sight.me->position());
       if (d < best) {
         best = d;
         goal = &v;
       }
+    }
+    if (goal == nullptr) {
+      waitingFor = "a marked step to show (" + LevelName() + ")";
+      target = {};
+      return {};
     }
     target = goal->collider;
     traveller.Reset();

@@ -48,7 +48,84 @@ float ForwardSpeed(const GameObject& o) {
   return body == nullptr ? 0.0f : platform::Dot(body->velocity, o.forward());
 }
 
+
+// The first solid met going straight from `me` toward `target`, not counting `me`.
+platform::Collider* FirstBlocker(platform::World& world, const GameObject& me, Vec3 target, float halfWidth) {
+  const Vec3 a = me.position();
+  Vec3 flat{target.x - a.x, 0, target.z - a.z};
+  const float length = flat.Length();
+  if (length < 1e-3f) return nullptr;
+  const Vec3 dir = flat / length;
+  const Vec3 side = Vec3{dir.z, 0, -dir.x} * halfWidth;
+  platform::Collider* nearest = nullptr;
+  float nearestDistance = length;
+  for (float height : {0.45f, 1.6f}) {
+    for (float s : {0.0f, 1.0f, -1.0f}) {
+      Vec3 origin = Vec3{a.x, a.y + height, a.z} + side * s;
+      float travelled = 0;
+      for (int tries = 0; tries < 6 && travelled < nearestDistance; ++tries) {
+        auto hit = world.physics().Raycast(origin, dir, nearestDistance - travelled);
+        if (!hit || hit->object == nullptr) break;
+        if (!IsSelf(*hit->object, &me)) {
+          nearest = hit->collider;
+          nearestDistance = travelled + hit->distance;
+          break;
+        }
+        origin = origin + dir * (hit->distance + 0.05f);
+        travelled += hit->distance + 0.05f;
+      }
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
+
+std::vector<Vec3> CornerDetour(platform::World& world, const GameObject& me, Vec3 target, float halfWidth) {
+  platform::Collider* blocker = FirstBlocker(world, me, target, halfWidth);
+  if (blocker == nullptr) return {};
+  const platform::Bounds b = blocker->bounds();
+  const float m = halfWidth + 0.8f;
+  const Vec3 pos = me.position();
+  std::vector<Vec3> corners;
+  for (float x : {b.min.x - m, b.max.x + m}) {
+    for (float z : {b.min.z - m, b.max.z + m}) corners.push_back({x, pos.y, z});
+  }
+  auto clear = [&](Vec3 a, Vec3 c) { return ClearLine(world, a, c, halfWidth, &me); };
+  // One corner or two (round a wall's end to its far side); a way that ends in sight of
+  // the target wins, then the shortest.
+  std::vector<Vec3> best;
+  float bestScore = 1e9f;
+  auto consider = [&](std::vector<Vec3> way, float length) {
+    const float score = length + Flat(way.back(), target) + (clear(way.back(), target) ? 0.0f : 1000.0f);
+    if (score < bestScore) {
+      bestScore = score;
+      best = std::move(way);
+    }
+  };
+  for (const Vec3& first : corners) {
+    if (!clear(pos, first)) continue;
+    consider({first}, Flat(pos, first));
+    for (const Vec3& second : corners) {
+      if (Flat(first, second) < 1e-3f || !clear(first, second)) continue;
+      consider({first, second}, Flat(pos, first) + Flat(first, second));
+    }
+  }
+  return best;
+}
+
+std::optional<Vec3> SideStep(platform::World& world, const GameObject& me, Vec3 target, float halfWidth, int tries) {
+  const Vec3 pos = me.position();
+  Vec3 ahead{target.x - pos.x, 0, target.z - pos.z};
+  ahead = ahead.LengthSquared() > 1e-6f ? ahead.Normalized() : me.forward();
+  const float distance = std::min(3.0f * static_cast<float>(tries), 18.0f);
+  const float side = tries % 2 == 0 ? 1.0f : -1.0f;
+  for (float s : {side, -side}) {
+    const Vec3 step = pos + Vec3{ahead.z, 0, -ahead.x} * (s * distance);
+    if (ClearLine(world, pos, step, halfWidth, &me)) return step;
+  }
+  return std::nullopt;
+}
 
 Sight LookAround(platform::World& world, const std::string& levelsRoot) {
   Sight sight;
@@ -122,6 +199,7 @@ void Traveller::Plan(platform::World& world, GameObject& me, Vec3 goal, bool dri
   const float halfWidth = driving ? kDriveHalfWidth : kWalkHalfWidth;
   auto clear = [&](Vec3 a, Vec3 b) { return ClearLine(world, a, b, halfWidth, &me); };
   way_.clear();
+  detourEnd_ = 0;
   if (auto* graph = world.FindObjectOfType<platform::NavGraph>()) {
     way_ = graph->FindPath(me.position(), goal, driving ? platform::NavMode::Drive : platform::NavMode::Walk, clear);
   }
@@ -135,14 +213,36 @@ void Traveller::Plan(platform::World& world, GameObject& me, Vec3 goal, bool dri
 
 Stick Traveller::Toward(platform::World& world, GameObject& me, Vec3 goal, bool driving, double now) {
   if (now < backUpUntil_) return backUp_;
-  if (!goal_ || Flat(*goal_, goal) > 1.0f || drivingWay_ != driving) Plan(world, me, goal, driving);
+  if (!goal_ || Flat(*goal_, goal) > 1.0f || drivingWay_ != driving) {
+    if (Flat(stuckGoal_, goal) > 1.0f) {
+      stuckGoal_ = goal;
+      stuckHere_ = 0;
+    }
+    Plan(world, me, goal, driving);
+    // Stuck on the way to this goal: go round the corner of whatever blocks the way (as a
+    // person walks round the end of a wall), else a step to one side, further each time.
+    if (stuckHere_ >= 1) {
+      const float halfWidth = driving ? kDriveHalfWidth : kWalkHalfWidth;
+      std::vector<Vec3> detour = CornerDetour(world, me, way_[0], halfWidth);
+      if (detour.empty()) {
+        if (auto step = SideStep(world, me, way_[0], halfWidth, stuckHere_)) detour = {*step};
+      }
+      if (!detour.empty()) {
+        way_.insert(way_.begin(), detour.begin(), detour.end());
+        best_ = Flat(me.position(), detour[0]);
+        detourEnd_ = detour.size();
+      }
+    }
+  }
   const Vec3 pos = me.position();
   const float reach = driving ? kDriveReach : kWalkReach;
   const float halfWidth = driving ? kDriveHalfWidth : kWalkHalfWidth;
 
-  // Places passed, and shortcuts: head for the furthest place of the way in plain sight.
+  // Places passed, and shortcuts: head for the furthest place of the way in plain sight
+  // (a detour is walked to its end first).
   while (next_ + 1 < way_.size() && Flat(pos, way_[next_]) < reach) ++next_;
-  if (now - lastPull_ >= kPullEvery) {
+  if (next_ >= detourEnd_) detourEnd_ = 0;
+  if (detourEnd_ == 0 && now - lastPull_ >= kPullEvery) {
     lastPull_ = now;
     for (size_t j = way_.size() - 1; j > next_; --j) {
       if (ClearLine(world, pos, way_[j], halfWidth, &me)) {
@@ -163,6 +263,7 @@ Stick Traveller::Toward(platform::World& world, GameObject& me, Vec3 goal, bool 
   } else if (now - lastProgress_ > kStuckAfter) {
     // Back away, aside, then plan afresh from wherever that leaves us.
     ++stuckCount_;
+    ++stuckHere_;
     const bool left = stuckCount_ % 2 == 0;
     if (driving) {
       backUp_ = {left ? 1.0f : -1.0f, -1.0f};

@@ -40,6 +40,15 @@ Sight LookAround(platform::World& world, const std::string& levelsRoot);
 bool ClearLine(platform::World& world, platform::Vec3 a, platform::Vec3 b, float halfWidth,
                const platform::GameObject* self);
 
+// A way round the first solid between `me` and `target`: one or two places beside the
+// corners of its bounds (kept clear by `halfWidth`), preferring a way that ends in sight of
+// the target; empty when nothing blocks the way or no corner is in reach.
+std::vector<platform::Vec3> CornerDetour(platform::World& world, const platform::GameObject& me, platform::Vec3 target,
+                                           float halfWidth);
+// A step to one side of the way to `target`, 3 m further for each try, alternating sides.
+std::optional<platform::Vec3> SideStep(platform::World& world, const platform::GameObject& me, platform::Vec3 target,
+                                       float halfWidth, int tries);
+
 // True when the body of `me` (its collider) overlaps the volume.
 bool Inside(const platform::GameObject& me, const StepVolume& step);
 
@@ -65,12 +74,15 @@ class Traveller {
   size_t next_ = 0;
   std::optional<platform::Vec3> goal_;
   bool drivingWay_ = false;
+  size_t detourEnd_ = 0;       // way_[0, detourEnd_) is a detour, walked before any shortcut
   float best_ = 0;             // closest the mover came to way_[next_]
   double lastProgress_ = 0;    // game time of the last real gain
   double lastPull_ = -1;       // last look for a shortcut
   double backUpUntil_ = -1;
   Stick backUp_;
   int stuckCount_ = 0;
+  int stuckHere_ = 0;          // times stuck on the way to stuckGoal_
+  platform::Vec3 stuckGoal_;
   float remaining_ = 0;
 };
 

@@ -15,9 +15,9 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr size_t kGateCount = 4;
-// A leg into or out of the graph that the clear test did not pass counts this many times
-// its length, so a way through points in plain sight wins when there is one.
-constexpr float kBlindLegFactor = 3.0f;
+// A leg into or out of the graph that the clear test did not pass costs this much more
+// (metres), so any way through points in plain sight wins when there is one.
+constexpr float kBlindLegPenalty = 10000.0f;
 
 }  // namespace
 
@@ -124,7 +124,7 @@ std::vector<Vec3> NavGraph::FindPath(Vec3 from, Vec3 to, NavMode mode, const Cle
   if (!clear || clear(from, to)) return {to};
   const std::vector<size_t> entries = Gates(from, mode, clear, true, kGateCount);
   const std::vector<size_t> exits = Gates(to, mode, clear, false, kGateCount);
-  auto leg = [&](Vec3 a, Vec3 b) { return (a - b).Length() * (clear(a, b) ? 1.0f : kBlindLegFactor); };
+  auto leg = [&](Vec3 a, Vec3 b) { return (a - b).Length() + (clear(a, b) ? 0.0f : kBlindLegPenalty); };
   std::vector<float> entryCost, exitCost;
   for (size_t e : entries) entryCost.push_back(leg(from, positions_[e]));
   for (size_t x : exits) exitCost.push_back(leg(positions_[x], to));

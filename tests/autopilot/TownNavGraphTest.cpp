@@ -1,0 +1,59 @@
+// The town's navigation graph as shipped: every link is a straight move clear of the
+// solids for whoever may take it (a person on a walk link, a car on a road link), and
+// every place is reachable from the middle of the town, by road where it is on a road.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "autopilot/Travel.h"
+#include "platform/NavGraph.h"
+#include "support/ShippedScenes.h"
+
+namespace {
+
+using platform::NavGraph;
+using platform::NavMode;
+
+class TownNavGraphTest : public testing_support::ShippedScenes {
+ protected:
+  void SetUp() override {
+    Enter("MainScene");
+    // Only the town's own solids count: the player and her car move, and a level's own
+    // pieces (partition walls, doors) come and go with the level.
+    for (const char* tag : {"Player", "PlayerCar"}) {
+      while (platform::GameObject* o = world_->FindWithTag(tag)) o->SetActive(false);
+    }
+    for (platform::GameObject* level : Object("levels").children()) level->SetActive(false);
+    graph = world_->FindObjectOfType<NavGraph>();
+    ASSERT_NE(graph, nullptr);
+  }
+  const platform::NavPoint& Point(const std::string& name) {
+    return graph->points[static_cast<size_t>(graph->IndexOf(name))];
+  }
+  NavGraph* graph = nullptr;
+};
+
+TEST_F(TownNavGraphTest, EveryLinkIsClearForWhoTakesIt) {
+  ASSERT_FALSE(graph->links.empty());
+  for (const platform::NavLink& link : graph->links) {
+    ASSERT_GE(graph->IndexOf(link.from), 0) << link.from;
+    ASSERT_GE(graph->IndexOf(link.to), 0) << link.to;
+    const float halfWidth = link.kind == "road" ? 1.2f : 0.45f;
+    EXPECT_TRUE(autopilot::ClearLine(*world_, Point(link.from).position, Point(link.to).position, halfWidth, nullptr))
+        << link.from << " - " << link.to << " (" << link.kind << ")";
+  }
+}
+
+TEST_F(TownNavGraphTest, EveryPlaceIsReachable) {
+  const int centre = graph->IndexOf("road.centre");
+  ASSERT_GE(centre, 0);
+  for (int i = 0; i < static_cast<int>(graph->points.size()); ++i) {
+    const std::string& name = graph->points[static_cast<size_t>(i)].name;
+    EXPECT_FALSE(graph->ShortestPath(centre, i, NavMode::Walk).empty()) << name << " on foot";
+    if (graph->Usable(i, NavMode::Drive)) {
+      EXPECT_FALSE(graph->ShortestPath(centre, i, NavMode::Drive).empty()) << name << " by car";
+    }
+  }
+}
+
+}  // namespace
