@@ -6,6 +6,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libpng-dev fonts-dejavu-core
+  libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

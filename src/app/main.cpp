@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,8 +25,5 @@ int main(int argc, char** argv) {
   std::string contentDir = app::FindContentDir(options, argv[0]);
   if (options.checkContent) return app::CheckContent(contentDir, std::cout, std::cerr);
   if (options.headless) return app::RunHeadless(options, contentDir, argv[0], std::cout, std::cerr);
-  std::cout << "The desktop window is not part of this build yet. Run the game headless:\n"
-               "  game --headless --seconds 10\n"
-               "(game --help lists every option)\n";
-  return 0;
+  return desktop::RunDesktop(options, contentDir, argv[0], std::cout, std::cerr);
 }

@@ -1,0 +1,275 @@
+#include "desktop/DesktopApp.h"
+
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+
+#include "desktop/Gl.h"
+#include "desktop/Mixer.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/UiRenderer.h"
+#include "desktop/UrlOpener.h"
+#include "platform/AdNetworks.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "platform/Time.h"
+
+#if GAME_HAS_AUTOPILOT
+#include "autopilot/Autopilot.h"
+#endif
+
+namespace desktop {
+
+namespace {
+constexpr double kMaxFrame = 0.1;
+constexpr double kFixedFrame = 1.0 / 60.0;
+}  // namespace
+
+DesktopApp::DesktopApp(const app::Options& options, std::string contentDir, std::string argv0, std::ostream& out,
+                       std::ostream& err)
+    : options_(options), contentDir_(std::move(contentDir)), argv0_(std::move(argv0)), out_(out), err_(err) {}
+
+DesktopApp::~DesktopApp() {
+  audio_.reset();
+  session_.reset();
+  if (context_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
+  ui_.reset();
+  scene_.reset();
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (TTF_WasInit() != 0) TTF_Quit();
+  if (sdlStarted_) SDL_Quit();
+}
+
+int DesktopApp::Open() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  auto noDisplay = [this](const std::string& why) {
+    err_ << "game: no display available (" << why << ").\n"
+         << "Run the game headless instead:\n"
+         << "  game --headless --seconds 10\n"
+         << "(game --help lists every option)\n";
+    return kNoDisplayExit;
+  };
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0') && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return noDisplay(SDL_GetError());
+  sdlStarted_ = true;
+  // Without a screen SDL falls back to drawing off screen: nobody would see the game.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && (chosen == nullptr || driver != chosen)) {
+    return noDisplay("no X11 or Wayland screen; DISPLAY is not set");
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  int w = options_.width > 0 ? options_.width : 1280;
+  int h = options_.height > 0 ? options_.height : 720;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  fullscreen_ = options_.fullscreen && options_.screenshotFile.empty();
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Badge & Home", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (window_ == nullptr) return noDisplay(SDL_GetError());
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) return noDisplay(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(window_, context_);
+  // Screenshots and benchmarks draw as fast as they can; play waits for the screen.
+  SDL_GL_SetSwapInterval(options_.screenshotFile.empty() ? 1 : 0);
+  if (TTF_Init() != 0) {
+    err_ << "game: the font library does not start: " << TTF_GetError() << '\n';
+    return 1;
+  }
+  std::string error;
+  scene_ = std::make_unique<SceneRenderer>();
+  ui_ = std::make_unique<UiRenderer>();
+  if (!scene_->Init(error) || !ui_->Init(error)) {
+    err_ << "game: drawing does not start: " << error << '\n';
+    return 1;
+  }
+
+  session_ = std::make_unique<app::Session>(options_, contentDir_, argv0_, out_, err_);
+  if (int code = session_->Start(); code != 0) return code;
+  platform::World& world = session_->world();
+  bool interactive = options_.screenshotFile.empty() && !options_.autopilot;
+  // A person closes full-screen ads; scripted runs let them close themselves.
+  platform::AdNetworks::Current().SetAutoClose(!interactive);
+  world.SetUrlOpener([interactive](const std::string& url) {
+    if (!interactive) return;
+    if (!OpenStoreLink(url)) platform::Log("OpenURL: not a store link the desktop opens: " + url);
+  });
+
+  audio_ = std::make_unique<AudioDevice>();
+  audio_->Open(err_);
+  if (world.sceneLibrary() != nullptr) audio_->mixer().Prepare(world.sceneLibrary()->assets());
+  return 0;
+}
+
+platform::Vec2 DesktopApp::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+PointerSpace DesktopApp::Space() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {{static_cast<float>(w), static_cast<float>(h)}, drawableSize()};
+}
+
+platform::Vec2 DesktopApp::WindowPointOf(platform::Vec2 ui) const {
+  PointerSpace s = Space();
+  float sx = s.drawable.x > 0 ? s.window.x / s.drawable.x : 1.0f;
+  float sy = s.drawable.y > 0 ? s.window.y / s.drawable.y : 1.0f;
+  return {ui.x * sx, (s.drawable.y - ui.y) * sy};
+}
+
+void DesktopApp::SetMinimised(bool minimised) {
+  if (minimised == minimised_) return;
+  minimised_ = minimised;
+  if (audio_) audio_->SetPaused(minimised);
+  if (minimised && session_) input_.ReleaseAll(session_->world());
+}
+
+bool DesktopApp::PumpEvents() {
+  SDL_Event e;
+  bool running = true;
+  while (SDL_PollEvent(&e) != 0) {
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetMinimised(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(session_->world()); break;
+        default: break;
+      }
+      continue;
+    }
+    switch (input_.Handle(e, session_->world(), Space())) {
+      case Command::Quit: running = false; break;
+      case Command::ToggleHelp: showHelp_ = !showHelp_; break;
+      case Command::ToggleMute: platform::AudioSettings::SetMuted(!platform::AudioSettings::muted()); break;
+      case Command::ToggleFullscreen:
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        break;
+      case Command::None: break;
+    }
+  }
+  return running;
+}
+
+void DesktopApp::Frame(double frameTime, bool draw) {
+  if (minimised_) return;
+  realTime_ += frameTime;
+  input_.BeforeFrame(session_->world(), drawableSize());
+  session_->Step(frameTime);
+  audio_->Update(session_->world());
+  if (draw) {
+    Render();
+    SDL_GL_SwapWindow(window_);
+  }
+}
+
+void DesktopApp::Render() {
+  platform::Vec2 size = drawableSize();
+  platform::World& world = session_->world();
+  scene_->Draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
+  UiLook look;
+  look.pressed = input_.PressedObjects();
+  look.hovered = input_.hovered();
+  look.showHelp = showHelp_;
+  look.muted = platform::AudioSettings::muted();
+  if (showHelp_) look.helpLines = HelpLines();
+  ui_->Draw(world, size, look, realTime_);
+}
+
+Picture DesktopApp::Capture() {
+  platform::Vec2 size = drawableSize();
+  return ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+int DesktopApp::RunScreenshot() {
+  using Clock = std::chrono::steady_clock;
+  const double at = options_.screenshotAt;
+  long frames = 0;
+  double drawSeconds = 0;
+  auto start = Clock::now();
+  // Game time stands still while the game is paused: the run then ends by its own clock.
+  while (platform::Time::time() + 1e-9 < at && session_->runTime() < at + 60.0) {
+    if (!PumpEvents() || session_->quitRequested()) break;
+    auto t0 = Clock::now();
+    Frame(kFixedFrame, true);
+    drawSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++frames;
+  }
+  Render();
+  Picture picture = Capture();
+  double total = std::chrono::duration<double>(Clock::now() - start).count();
+  platform::Vec2 size = drawableSize();
+  err_ << "desktop: " << frames << " frames at " << static_cast<int>(size.x) << "x" << static_cast<int>(size.y) << " in "
+       << drawSeconds << " s: " << (drawSeconds > 0 ? static_cast<double>(frames) / drawSeconds : 0.0)
+       << " frames a second (scene '" << session_->world().sceneName() << "', " << total << " s in all)\n";
+  std::string error;
+  if (!WritePng(options_.screenshotFile, picture, error)) {
+    err_ << "game: " << error << '\n';
+    return 1;
+  }
+  return session_->ExitCode();
+}
+
+int DesktopApp::Run() {
+  if (!options_.screenshotFile.empty()) return RunScreenshot();
+#if GAME_HAS_AUTOPILOT
+  std::unique_ptr<autopilot::Autopilot> pilot;
+  if (options_.autopilot) {
+    pilot = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
+    session_->SetBeforeFrame([p = pilot.get()](platform::World& w, double t) { p->BeforeFrame(w, t); });
+  }
+#else
+  if (options_.autopilot) {
+    err_ << "game: the autopilot is not part of this build\n";
+    return 2;
+  }
+#endif
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (PumpEvents() && !session_->quitRequested()) {
+    if (minimised_) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double frame = std::min(kMaxFrame, static_cast<double>(now - last) / frequency);
+    last = now;
+    Frame(frame, true);
+#if GAME_HAS_AUTOPILOT
+    if (pilot && pilot->Done()) {
+      out_ << pilot->Summary() << '\n';
+      return pilot->ExitCode();
+    }
+#endif
+  }
+  return session_->ExitCode();
+}
+
+int RunDesktop(const app::Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
+               std::ostream& err) {
+  DesktopApp app(options, contentDir, argv0, out, err);
+  if (int code = app.Open(); code != 0) return code;
+  return app.Run();
+}
+
+}  // namespace desktop

@@ -1,0 +1,352 @@
+#include "desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Animation.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Mesh.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
+
+using platform::Color;
+using platform::Quat;
+using platform::Vec3;
+
+namespace desktop {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uModel) * aNormal;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform float uUnlit;
+uniform vec3 uCamPos;
+uniform float uFog;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 sun = normalize(vec3(0.45, 0.8, 0.35));
+  float diffuse = max(dot(n, sun), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = uColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
+  vec3 rgb = mix(lit, uColor.rgb, uUnlit);
+  float d = length(vWorld - uCamPos);
+  float fog = 1.0 - exp(-uFog * d);
+  rgb = mix(rgb, uFogColor, clamp(fog, 0.0, 0.85) * (1.0 - uUnlit));
+  outColor = vec4(rgb, uColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+out vec2 vNdc;
+void main() {
+  vNdc = aPos;
+  gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vNdc;
+uniform mat4 uInv;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+out vec4 outColor;
+void main() {
+  vec4 a = uInv * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInv * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.6))
+                        : mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+  outColor = vec4(c, 1.0);
+}
+)";
+
+constexpr Color kHorizon{0.78f, 0.86f, 0.93f, 1};
+constexpr Color kZenith{0.33f, 0.56f, 0.86f, 1};
+constexpr Color kFarGround{0.36f, 0.5f, 0.3f, 1};
+constexpr Color kGrass{0.38f, 0.56f, 0.3f, 1};
+constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.32f};
+
+float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// The state a figure is posed from: its Animator's state, else its strongest clip.
+void AnimationOf(const platform::GameObject& o, std::string& state, float& time) {
+  if (auto* animator = o.GetComponent<platform::Animator>(); animator != nullptr && animator->isActiveAndEnabled()) {
+    state = animator->currentState();
+    time = animator->stateTime();
+    return;
+  }
+  if (auto* legacy = o.GetComponent<platform::LegacyAnimation>(); legacy != nullptr && legacy->isActiveAndEnabled()) {
+    float best = 0;
+    for (const auto& s : legacy->states()) {
+      if (s->enabled && s->weight >= best) {
+        best = s->weight;
+        state = s->name;
+        time = s->time;
+      }
+    }
+    return;
+  }
+  state = "idle";
+  time = static_cast<float>(platform::Time::time());
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (Mesh& m : meshes_) {
+    if (m.vao != 0) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo != 0) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo != 0) glDeleteBuffers(1, &m.ibo);
+  }
+  if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
+  if (skyVbo_ != 0) glDeleteBuffers(1, &skyVbo_);
+  if (program_ != 0) glDeleteProgram(program_);
+  if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  program_ = BuildProgram(kVertex, kFragment, error);
+  if (program_ == 0) return false;
+  skyProgram_ = BuildProgram(kSkyVertex, kSkyFragment, error);
+  if (skyProgram_ == 0) return false;
+  uMvp_ = glGetUniformLocation(program_, "uMvp");
+  uModel_ = glGetUniformLocation(program_, "uModel");
+  uColor_ = glGetUniformLocation(program_, "uColor");
+  uUnlit_ = glGetUniformLocation(program_, "uUnlit");
+  uCamPos_ = glGetUniformLocation(program_, "uCamPos");
+  uFog_ = glGetUniformLocation(program_, "uFog");
+  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
+  uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
+  uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+  uSkyGround_ = glGetUniformLocation(skyProgram_, "uGround");
+
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    MeshData data = BuildPrimitive(static_cast<Primitive>(i));
+    Mesh& m = meshes_[i];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));  // NOLINT: GL's offset convention
+    m.count = static_cast<GLsizei>(data.indices.size());
+  }
+  const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  return true;
+}
+
+bool SceneRenderer::Visible(const Mat4& model, float radius) const {
+  Vec3 c{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+  // Sphere against the clip planes: |x| <= w + r', with r' the radius in clip units (loose).
+  const Mat4& m = viewProj_;
+  float x = m.at(0, 0) * c.x + m.at(0, 1) * c.y + m.at(0, 2) * c.z + m.at(0, 3);
+  float y = m.at(1, 0) * c.x + m.at(1, 1) * c.y + m.at(1, 2) * c.z + m.at(1, 3);
+  float w = m.ClipW(c);
+  float rx = radius * std::max(m.at(0, 0), 1.0f) * 1.5f;
+  float ry = radius * std::max(m.at(1, 1), 1.0f) * 1.5f;
+  if (w + radius < 0) return false;
+  if (w - radius > farClip_) return false;
+  if (x - rx > w + radius || x + rx < -w - radius) return false;
+  if (y - ry > w + radius || y + ry < -w - radius) return false;
+  return true;
+}
+
+void SceneRenderer::DrawPart(Primitive primitive, const Mat4& model, Color color, bool unlit) {
+  const Mesh& mesh = meshes_[static_cast<size_t>(primitive)];
+  Mat4 mvp = viewProj_ * model;
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.data());
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.data());
+  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+  glUniform1f(uUnlit_, unlit ? 1.0f : 0.0f);
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+}
+
+bool SceneRenderer::Draw(platform::World& world, int width, int height) {
+  drawCalls_ = 0;
+  glViewport(0, 0, width, height);
+  platform::Camera* camera = platform::Camera::Active(world);
+  if (camera == nullptr) {
+    glClearColor(0.05f, 0.06f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return false;
+  }
+  const platform::GameObject& eye = camera->gameObject();
+  float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  float nearClip = std::max(0.01f, camera->nearClip);
+  farClip_ = std::max(nearClip + 1.0f, camera->farClip);
+  Mat4 proj = Mat4::Perspective(std::clamp(camera->fieldOfView, 5.0f, 170.0f), aspect, nearClip, farClip_);
+  Vec3 eyePos = eye.position();
+  viewProj_ = proj * Mat4::View(eyePos, eye.rotation());
+
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  // Sky (and the far ground below the horizon).
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(skyProgram_);
+  Mat4 inv = viewProj_.Inverse();
+  glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.data());
+  glUniform3f(uSkyHorizon_, kHorizon.r, kHorizon.g, kHorizon.b);
+  glUniform3f(uSkyZenith_, kZenith.r, kZenith.g, kZenith.b);
+  glUniform3f(uSkyGround_, kFarGround.r, kFarGround.g, kFarGround.b);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glUseProgram(program_);
+  glUniform3f(uCamPos_, eyePos.x, eyePos.y, eyePos.z);
+  glUniform1f(uFog_, 0.0035f);
+  glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
+
+  // The ground everywhere, a little below the town's own floor.
+  DrawPart(Primitive::Plane, Mat4::Pose({eyePos.x, -0.06f, eyePos.z}, Quat::Identity(), {4000, 1, 4000}), kGrass, false);
+
+  struct Blob {
+    Mat4 model;
+  };
+  std::vector<Blob> shadows;
+  for (platform::GameObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    auto* mesh = o->GetComponent<platform::MeshRenderer>();
+    if (mesh == nullptr || !mesh->enabled()) continue;
+    Vec3 size = mesh->DrawnSize();
+    Vec3 scale = o->lossyScale();
+    Mat4 base = Mat4::Pose(o->position(), o->rotation(), scale) * Mat4::Translation(mesh->DrawnCenter());
+    float radius = 0.5f * size.Length() * MaxAbs(scale);
+    if (!Visible(base, radius + 0.5f)) continue;
+    switch (mesh->ParsedShape()) {
+      case platform::MeshShape::Box: DrawPart(Primitive::Box, base * Mat4::Scaling(size), mesh->color, mesh->unlit); break;
+      case platform::MeshShape::Cylinder:
+        DrawPart(Primitive::Cylinder, base * Mat4::Scaling(size), mesh->color, mesh->unlit);
+        break;
+      case platform::MeshShape::Sphere: DrawPart(Primitive::Sphere, base * Mat4::Scaling(size), mesh->color, mesh->unlit); break;
+      case platform::MeshShape::Plane:
+        DrawPart(Primitive::Plane, base * Mat4::Scaling({size.x, 1, size.z}), mesh->color, mesh->unlit);
+        break;
+      case platform::MeshShape::Capsule: {
+        std::vector<Part> parts;
+        AddCapsule(parts, base * Mat4::Scaling({1, 1, size.z / std::max(size.x, 1e-3f)}), size.x, size.y, mesh->color);
+        for (const Part& p : parts) DrawPart(p.primitive, p.local, p.color, mesh->unlit);
+        break;
+      }
+      case platform::MeshShape::Figure: {
+        std::string state;
+        float time = 0;
+        AnimationOf(*o, state, time);
+        FigureLook look{size.y, mesh->color, mesh->secondaryColor, mesh->skinColor};
+        Motion motion = MotionOf(state);
+        for (const Part& p : PoseFigure(look, motion, time)) DrawPart(p.primitive, base * p.local, p.color, mesh->unlit);
+        if (motion != Motion::Lie) {
+          Vec3 feet = o->position();
+          shadows.push_back({Mat4::Pose({feet.x, feet.y + 0.02f, feet.z}, Quat::Identity(), {0.8f, 0.02f, 0.8f})});
+        }
+        break;
+      }
+      case platform::MeshShape::Car: {
+        float turn = 0;
+        if (auto* body = o->GetComponent<platform::Rigidbody>()) {
+          turn = std::fmod(static_cast<float>(platform::Time::time()) * body->velocity.Length() * 120.0f, 360.0f);
+        }
+        for (const Part& p : BuildCar(size, mesh->color, mesh->secondaryColor, turn)) {
+          DrawPart(p.primitive, base * p.local, p.color, mesh->unlit);
+        }
+        Vec3 at = o->position();
+        shadows.push_back({Mat4::Pose({at.x, at.y + 0.02f, at.z}, o->rotation(), {size.x * 1.2f, 0.02f, size.z * 1.1f})});
+        break;
+      }
+    }
+  }
+
+  // See-through things: blob shadows, then the particle effects that play.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Blob& b : shadows) DrawPart(Primitive::Sphere, b.model, kShadow, true);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  for (platform::ParticleEffect* fx : world.FindObjectsOfType<platform::ParticleEffect>()) {
+    if (!fx->isPlaying() || !fx->enabled()) continue;
+    const platform::GameObject& o = fx->gameObject();
+    Vec3 at = o.position();
+    float size = std::max(0.1f, fx->size) * MaxAbs(o.lossyScale());
+    if (!Visible(Mat4::Translation(at), size * 4)) continue;
+    float t = fx->time();
+    Color c = fx->color;
+    if (fx->kind == "beam") {
+      float pulse = 0.75f + 0.25f * std::sin(t * 4.0f);
+      DrawPart(Primitive::Cylinder, Mat4::Pose(at + Vec3{0, 6 * size, 0}, Quat::Identity(), {0.5f * size, 12 * size, 0.5f * size}),
+               {c.r, c.g, c.b, 0.45f * pulse * c.a}, true);
+      DrawPart(Primitive::Cylinder, Mat4::Pose(at + Vec3{0, 6 * size, 0}, Quat::Identity(), {0.18f * size, 12 * size, 0.18f * size}),
+               {1, 1, 1, 0.5f * pulse * c.a}, true);
+    } else if (fx->kind == "sparks") {
+      for (int i = 0; i < 10; ++i) {
+        float a = static_cast<float>(i) * 0.628f + t * 2.0f;
+        float rise = std::fmod(t * 0.8f + static_cast<float>(i) * 0.13f, 1.0f);
+        Vec3 p = at + Vec3{std::cos(a) * 0.6f * size, rise * 2.0f * size, std::sin(a) * 0.6f * size};
+        DrawPart(Primitive::Box, Mat4::Pose(p, Quat::AngleAxis(a * 57.0f, {1, 1, 0}), Vec3::One() * (0.12f * size)),
+                 {c.r, c.g, c.b, (1 - rise) * c.a}, true);
+      }
+    } else {  // ring: two rings breathing, and a faint column so it is found from afar
+      for (int i = 0; i < 2; ++i) {
+        float phase = std::fmod(t * 0.6f + static_cast<float>(i) * 0.5f, 1.0f);
+        float r = size * (1.6f + 1.2f * phase);
+        DrawPart(Primitive::Ring, Mat4::Pose(at + Vec3{0, 0.08f + 0.02f * static_cast<float>(i), 0}, Quat::Identity(), {r, 1, r}),
+                 {c.r, c.g, c.b, (1 - phase) * 0.9f * c.a}, true);
+      }
+      DrawPart(Primitive::Cylinder, Mat4::Pose(at + Vec3{0, 1.5f * size, 0}, Quat::Identity(), {2.4f * size, 3 * size, 2.4f * size}),
+               {c.r, c.g, c.b, 0.12f * c.a}, true);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,49 @@
+// Draws the 3D world through the active camera: a sky, the ground, every MeshRenderer
+// (solids, posed figures, cars), blob shadows under figures and cars, and the particle
+// effects that play (glowing rings, beams, sparks).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "desktop/Gl.h"
+#include "desktop/GlMath.h"
+#include "desktop/Shapes.h"
+#include "platform/World.h"
+
+namespace desktop {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Needs a current GL context. False (with `error`) when the shaders do not build.
+  bool Init(std::string& error);
+  // Draws into the current framebuffer of `width` x `height` pixels. Without an active
+  // camera it only clears to a dark background and returns false.
+  bool Draw(platform::World& world, int width, int height);
+  // Solid primitives drawn by the last Draw (figures and cars count each part).
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct Mesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  void DrawPart(Primitive primitive, const Mat4& model, platform::Color color, bool unlit);
+  bool Visible(const Mat4& model, float radius) const;
+
+  GLuint program_ = 0, skyProgram_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0;
+  GLint uMvp_ = -1, uModel_ = -1, uColor_ = -1, uUnlit_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;
+  GLint uSkyInv_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyGround_ = -1;
+  std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
+  Mat4 viewProj_;
+  float farClip_ = 1000;
+  int drawCalls_ = 0;
+};
+
+}  // namespace desktop

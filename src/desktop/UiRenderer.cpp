@@ -1,0 +1,380 @@
+#include "desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/AdNetworks.h"
+#include "platform/GameObject.h"
+#include "platform/SceneLoader.h"
+
+using platform::Color;
+using platform::Rect;
+using platform::Vec2;
+
+namespace desktop {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  outColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a}; }
+Color Grey(Color c) {
+  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
+}
+
+// The nearest Selectable on the object or above it inside its canvas.
+const platform::Selectable* SelectableOf(const platform::GameObject& o) {
+  for (const platform::GameObject* p = &o; p != nullptr; p = p->parent()) {
+    if (auto* b = p->GetComponent<platform::Button>()) return b;
+    if (auto* s = p->GetComponent<platform::Slider>()) return s;
+    if (auto* f = p->GetComponent<platform::InputField>()) return f;
+    if (p->GetComponent<platform::Canvas>() != nullptr) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Rect FullScreenAdCloseRect(Vec2 screen) {
+  float s = std::max(48.0f, screen.y * 0.09f);
+  return {screen.x - s - s * 0.3f, screen.y - s - s * 0.3f, s, s};
+}
+
+Rect BannerRect(const platform::BannerInfo& banner, Vec2 screen) {
+  float scale = std::max(1.0f, screen.y / 720.0f);
+  float w = banner.pixels.fullWidth ? screen.x : static_cast<float>(banner.pixels.width) * scale;
+  float h = static_cast<float>(banner.pixels.height) * scale;
+  switch (banner.position) {
+    case platform::AdPosition::Top: return {(screen.x - w) * 0.5f, screen.y - h, w, h};
+    case platform::AdPosition::TopLeft: return {0, screen.y - h, w, h};
+    case platform::AdPosition::TopRight: return {screen.x - w, screen.y - h, w, h};
+    case platform::AdPosition::BottomLeft: return {0, 0, w, h};
+  }
+  return {0, screen.y - h, w, h};
+}
+
+UiRenderer::~UiRenderer() {
+  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
+  if (white_ != 0) glDeleteTextures(1, &white_);
+  if (program_ != 0) glDeleteProgram(program_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+  program_ = BuildProgram(kVertex, kFragment, error);
+  if (program_ == 0) return false;
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  std::string file = Font::FindDefaultFile(false);
+  if (file.empty()) {
+    error = "no font found (install fonts-dejavu-core)";
+    return false;
+  }
+  if (!font_.Load(file, 48, error)) return false;
+  if (!bold_.Load(Font::FindDefaultFile(true), 48, error)) return false;
+  return true;
+}
+
+void UiRenderer::UseTexture(GLuint texture) {
+  if (texture != boundTexture_) {
+    Flush();
+    boundTexture_ = texture;
+  }
+}
+
+void UiRenderer::Flush() {
+  if (vertices_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, boundTexture_ != 0 ? boundTexture_ : white_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V)), vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+void UiRenderer::QuadUv(Rect r, float u0, float v0, float u1, float v1, Color c) {
+  if (r.width <= 0 || r.height <= 0 || c.a <= 0.001f) return;
+  // v grows downwards in the atlas while y grows upwards on screen.
+  V a{r.x, r.y, u0, v1, c.r, c.g, c.b, c.a};
+  V b{r.xMax(), r.y, u1, v1, c.r, c.g, c.b, c.a};
+  V d{r.xMax(), r.yMax(), u1, v0, c.r, c.g, c.b, c.a};
+  V e{r.x, r.yMax(), u0, v0, c.r, c.g, c.b, c.a};
+  vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::Quad(Rect r, Color c) {
+  UseTexture(white_);
+  QuadUv(r, 0, 0, 1, 1, c);
+}
+
+void UiRenderer::Triangle(Vec2 a, Vec2 b, Vec2 c, Color k) {
+  UseTexture(white_);
+  vertices_.push_back({a.x, a.y, 0, 0, k.r, k.g, k.b, k.a});
+  vertices_.push_back({b.x, b.y, 0, 0, k.r, k.g, k.b, k.a});
+  vertices_.push_back({c.x, c.y, 0, 0, k.r, k.g, k.b, k.a});
+}
+
+void UiRenderer::Line(std::string_view text, float x, float top, float pixelSize, Color color) {
+  const Font& f = font_;
+  UseTexture(f.texture());
+  float scale = pixelSize / f.baseSize();
+  for (char32_t c : DecodeUtf8(text)) {
+    const Glyph& g = f.GlyphOf(c);
+    QuadUv({x, top - g.height * scale, g.width * scale, g.height * scale}, g.u0, g.v0, g.u1, g.v1, color);
+    x += g.advance * scale;
+  }
+}
+
+void UiRenderer::Text(std::string_view text, Rect box, float pixelSize, platform::TextAlignment align, Color color,
+                      bool shadow) {
+  if (text.empty() || pixelSize < 1) return;
+  std::vector<std::string> lines = WrapText(font_, text, pixelSize, std::max(box.width, pixelSize));
+  float lineH = font_.lineHeight() * pixelSize / font_.baseSize();
+  float total = lineH * static_cast<float>(lines.size());
+  float top = align.vertical == platform::VerticalAlign::Upper   ? box.yMax()
+              : align.vertical == platform::VerticalAlign::Lower ? box.y + total
+                                                                   : box.y + (box.height + total) * 0.5f;
+  for (const std::string& line : lines) {
+    float w = font_.Measure(line, pixelSize);
+    float x = align.horizontal == platform::HorizontalAlign::Left    ? box.x
+              : align.horizontal == platform::HorizontalAlign::Right ? box.xMax() - w
+                                                                     : box.x + (box.width - w) * 0.5f;
+    if (shadow) {
+      float off = std::max(1.0f, pixelSize / 18.0f);
+      Line(line, x + off, top - off, pixelSize, {0, 0, 0, color.a * 0.45f});
+    }
+    Line(line, x, top, pixelSize, color);
+    top -= lineH;
+  }
+}
+
+void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, Rect r, float alpha,
+                           const UiLook& look, double realTime) {
+  Color base = image.color;
+  if (image.sprite) {
+    if (const platform::SceneLibrary* lib = world.sceneLibrary()) {
+      auto it = lib->assets().sprites.find(image.sprite.name);
+      if (it != lib->assets().sprites.end()) base = Mul(it->second.color, image.color);
+    }
+  }
+  base = WithAlpha(base, alpha);
+  const platform::Selectable* sel = SelectableOf(o);
+  bool isButton = dynamic_cast<const platform::Button*>(sel) != nullptr && &sel->gameObject() == &o;
+  if (sel != nullptr && &sel->gameObject() == &o) {
+    if (!sel->IsInteractable()) {
+      base = Grey(base);
+    } else {
+      bool pressed = look.pressed.count(o.GetHandle()) != 0;
+      if (auto* b = dynamic_cast<const platform::Button*>(sel)) {
+        auto& seen = clickSeen_[o.GetHandle()];
+        if (seen.first != b->clickCount()) seen = {b->clickCount(), realTime};
+        if (realTime - seen.second < 0.15 && b->clickCount() > 0) pressed = true;
+      }
+      if (pressed) {
+        base = Shade(base, 0.72f);
+        r = {r.x + r.width * 0.03f, r.y + r.height * 0.03f, r.width * 0.94f, r.height * 0.94f};
+      } else if (look.hovered == o.GetHandle()) {
+        base = Shade(base, 1.12f);
+      }
+    }
+  }
+  if (image.ParsedType() == platform::ImageType::Filled) {
+    float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.ParsedFillMethod()) {
+      case platform::FillMethod::Horizontal: Quad({r.x, r.y, r.width * f, r.height}, base); return;
+      case platform::FillMethod::Vertical: Quad({r.x, r.y, r.width, r.height * f}, base); return;
+      case platform::FillMethod::Radial: {
+        Vec2 c = r.center();
+        constexpr int kSteps = 48;
+        int steps = static_cast<int>(std::ceil(f * kSteps));
+        for (int i = 0; i < steps; ++i) {
+          float a0 = 2 * platform::kPi * std::min(f, static_cast<float>(i) / kSteps);
+          float a1 = 2 * platform::kPi * std::min(f, static_cast<float>(i + 1) / kSteps);
+          // Clockwise from the top, inside the rectangle's ellipse.
+          Vec2 p0{c.x + std::sin(a0) * r.width * 0.5f, c.y + std::cos(a0) * r.height * 0.5f};
+          Vec2 p1{c.x + std::sin(a1) * r.width * 0.5f, c.y + std::cos(a1) * r.height * 0.5f};
+          Triangle(c, p1, p0, base);
+        }
+        return;
+      }
+    }
+  }
+  if (isButton) {
+    // A raised button: a shadow below, a highlight along the top.
+    float edge = std::max(2.0f, r.height * 0.07f);
+    Quad({r.x, r.y - edge, r.width, r.height}, {0, 0, 0, 0.28f * base.a});
+    Quad(r, base);
+    Quad({r.x, r.yMax() - edge, r.width, edge}, {1, 1, 1, 0.22f * base.a});
+    return;
+  }
+  Quad(r, base);
+  if (r.width > 240 && r.height > 160 && r.width < screen_.x * 0.95f && base.a > 0.5f && alpha > 0.5f && image.raycastTarget) {
+    // A box: a thin light frame.
+    float b = 2;
+    Color frame{1, 1, 1, 0.18f * base.a};
+    Quad({r.x, r.y, r.width, b}, frame);
+    Quad({r.x, r.yMax() - b, r.width, b}, frame);
+    Quad({r.x, r.y, b, r.height}, frame);
+    Quad({r.xMax() - b, r.y, b, r.height}, frame);
+  }
+}
+
+void UiRenderer::DrawMinimap(platform::World& world, Rect r, float alpha) {
+  (void)world;
+  (void)r;
+  (void)alpha;
+}
+
+void UiRenderer::DrawAds(Vec2 screen, double realTime) {
+  platform::AdNetworks& ads = platform::AdNetworks::Current();
+  for (const platform::BannerInfo& b : ads.VisibleBanners()) {
+    Rect r = BannerRect(b, screen);
+    Quad(r, {0.96f, 0.96f, 0.93f, 1});
+    Quad({r.x, r.y, r.width, 2}, {0.6f, 0.6f, 0.6f, 1});
+    Quad({r.x + 4, r.yMax() - 18, 26, 14}, {0.95f, 0.75f, 0.1f, 1});
+    Text("Ad", {r.x + 4, r.yMax() - 18, 26, 14}, 11, {}, {0.1f, 0.1f, 0.1f, 1}, false);
+    Text(b.size == platform::AdSize::SmartBanner ? "Advertisement" : "Advertisement\n300 x 250", r,
+         std::min(22.0f, r.height * 0.4f), {}, {0.25f, 0.25f, 0.3f, 1}, false);
+  }
+  if (auto ad = ads.fullScreenAd()) {
+    Quad({0, 0, screen.x, screen.y}, {0.08f, 0.09f, 0.12f, 0.97f});
+    bool video = ad->kind == platform::FullScreenKind::Video;
+    Rect card{screen.x * 0.2f, screen.y * 0.25f, screen.x * 0.6f, screen.y * 0.5f};
+    Quad(card, video ? Color{0.2f, 0.25f, 0.45f, 1} : Color{0.25f, 0.35f, 0.3f, 1});
+    float size = screen.y * 0.06f;
+    Text(video ? "Video advertisement" : "Advertisement", card, size, {}, {1, 1, 1, 1}, true);
+    Text(ad->unitId, {card.x, card.y + 8, card.width, size}, size * 0.4f, {}, {1, 1, 1, 0.5f}, false);
+    if (video) {
+      float progress = static_cast<float>(std::fmod(ad->secondsOnScreen / 15.0, 1.0));
+      Quad({card.x, card.y - 14, card.width, 8}, {1, 1, 1, 0.2f});
+      Quad({card.x, card.y - 14, card.width * progress, 8}, {0.95f, 0.75f, 0.1f, 1});
+    }
+    Rect close = FullScreenAdCloseRect(screen);
+    Quad(close, {1, 1, 1, 0.9f});
+    float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(realTime * 3));
+    Text("X", close, close.height * 0.7f, {}, {0.1f + 0.2f * pulse, 0.1f, 0.1f, 1}, false);
+  }
+}
+
+void UiRenderer::DrawHelp(Vec2 screen, const UiLook& look) {
+  if (look.showHelp) {
+    Rect box{screen.x * 0.18f, screen.y * 0.1f, screen.x * 0.64f, screen.y * 0.8f};
+    Quad({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
+    Quad(box, {0.08f, 0.12f, 0.22f, 0.95f});
+    float size = std::max(12.0f, screen.y * 0.028f);
+    float lineH = size * 1.45f;
+    float y = box.yMax() - size * 1.2f;
+    Text("Controls", {box.x, y - lineH, box.width, lineH}, size * 1.3f, {}, {1, 0.85f, 0.2f, 1}, true);
+    y -= lineH * 2;
+    for (const std::string& line : look.helpLines) {
+      size_t tab = line.find('\t');
+      std::string keys = line.substr(0, tab);
+      std::string what = tab == std::string::npos ? "" : line.substr(tab + 1);
+      Text(keys, {box.x + box.width * 0.06f, y - lineH, box.width * 0.4f, lineH}, size,
+           {platform::HorizontalAlign::Left, platform::VerticalAlign::Middle}, {1, 1, 1, 1}, false);
+      Text(what, {box.x + box.width * 0.46f, y - lineH, box.width * 0.5f, lineH}, size,
+           {platform::HorizontalAlign::Left, platform::VerticalAlign::Middle}, {0.8f, 0.85f, 0.95f, 1}, false);
+      y -= lineH;
+    }
+  }
+  float s = std::max(11.0f, screen.y * 0.02f);
+  std::string corner = look.muted ? "Sound off (M)   F1: controls" : "F1: controls";
+  Text(corner, {screen.x - s * 16 - 8, 4, s * 16, s * 1.4f}, s,
+       {platform::HorizontalAlign::Right, platform::VerticalAlign::Lower}, {1, 1, 1, 0.55f}, true);
+}
+
+void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, double realTime) {
+  screen_ = screen;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(uScreen_, screen.x, screen.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  boundTexture_ = white_;
+
+  for (platform::GameObject* o : platform::UiDrawList(world)) {
+    auto* rt = o->GetComponent<platform::RectTransform>();
+    if (rt == nullptr) continue;
+    float alpha = platform::CanvasGroup::EffectiveAlpha(*o);
+    if (alpha <= 0.001f) continue;
+    Rect r = rt->ScreenRect(screen);
+    if (auto* image = o->GetComponent<platform::Image>(); image != nullptr && image->enabled()) {
+      DrawImage(world, *o, *image, r, alpha, look, realTime);
+      if (o->name() == "MiniMap") DrawMinimap(world, r, alpha);
+    }
+    if (auto* slider = o->GetComponent<platform::Slider>(); slider != nullptr && slider->enabled()) {
+      Color track = slider->IsInteractable() ? Color{0.15f, 0.15f, 0.2f, 0.9f * alpha} : Color{0.3f, 0.3f, 0.3f, 0.5f * alpha};
+      Rect bar{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
+      Quad(bar, track);
+      Quad({bar.x, bar.y, bar.width * slider->normalizedValue(), bar.height}, {0.95f, 0.75f, 0.15f, alpha});
+      float k = r.height * 0.9f;
+      Quad({r.x + r.width * slider->normalizedValue() - k * 0.5f, r.center().y - k * 0.5f, k, k}, {1, 1, 1, alpha});
+    }
+    if (auto* field = o->GetComponent<platform::InputField>(); field != nullptr && field->enabled()) {
+      Rect inner{r.x + r.height * 0.2f, r.y, r.width - r.height * 0.4f, r.height};
+      if (o->GetComponent<platform::Image>() == nullptr) Quad(r, {1, 1, 1, 0.9f * alpha});
+      std::string shown = field->DisplayText();
+      bool caret = field->isFocused() && std::fmod(realTime, 1.0) < 0.55;
+      Text(shown + (caret ? "|" : ""), inner, r.height * 0.55f,
+           {platform::HorizontalAlign::Left, platform::VerticalAlign::Middle}, {0.1f, 0.1f, 0.12f, alpha}, false);
+    }
+    if (auto* text = o->GetComponent<platform::Text>(); text != nullptr && text->enabled()) {
+      const platform::Canvas* root = platform::Canvas::RootOf(*o);
+      float scale = root != nullptr ? root->ScaleFactor(screen) : 1.0f;
+      Color c = WithAlpha(text->color, alpha);
+      if (const platform::Selectable* sel = SelectableOf(*o); sel != nullptr && !sel->IsInteractable()) c = Grey(c);
+      Text(text->text, r, static_cast<float>(text->fontSize) * scale, text->ParsedAlignment(), c, true);
+    }
+  }
+  DrawAds(screen, realTime);
+  DrawHelp(screen, look);
+  Flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace desktop

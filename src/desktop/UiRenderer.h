@@ -1,0 +1,77 @@
+// Draws the runtime's UI model over the 3D view: canvases in draw order (UiDrawList),
+// images (flat colours from the sprite list, with fill amounts), texts in a real font,
+// buttons with pressed and greyed-out looks, sliders, input fields (masked for a PIN),
+// opacity groups; then the minimap's contents, the ad placeholders, and the help overlay.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/Font.h"
+#include "desktop/Gl.h"
+#include "platform/Assets.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/AdNetworks.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace desktop {
+
+// What the pointer does to the UI's looks this frame.
+struct UiLook {
+  std::set<platform::Handle> pressed;  // held down by a pointer
+  platform::Handle hovered;
+  bool showHelp = false;
+  bool muted = false;
+  std::vector<std::string> helpLines;
+};
+
+// Where the close control of a full-screen ad placeholder is (pixels, origin bottom-left).
+platform::Rect FullScreenAdCloseRect(platform::Vec2 screen);
+// Where a banner placeholder is drawn.
+platform::Rect BannerRect(const platform::BannerInfo& banner, platform::Vec2 screen);
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init(std::string& error);
+  void Draw(platform::World& world, platform::Vec2 screen, const UiLook& look, double realTime);
+
+ private:
+  struct V {
+    float x, y, u, v, r, g, b, a;
+  };
+  void Quad(platform::Rect r, platform::Color c);
+  void QuadUv(platform::Rect r, float u0, float v0, float u1, float v1, platform::Color c);
+  void Triangle(platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Color color);
+  void UseTexture(GLuint texture);
+  void Flush();
+  void Text(std::string_view text, platform::Rect box, float pixelSize, platform::TextAlignment align,
+            platform::Color color, bool shadow);
+  void Line(std::string_view text, float x, float baselineTop, float pixelSize, platform::Color color);
+  void DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, platform::Rect r, float alpha,
+                 const UiLook& look, double realTime);
+  void DrawMinimap(platform::World& world, platform::Rect r, float alpha);
+  void DrawAds(platform::Vec2 screen, double realTime);
+  void DrawHelp(platform::Vec2 screen, const UiLook& look);
+
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  GLint uScreen_ = -1;
+  GLuint boundTexture_ = 0;
+  std::vector<V> vertices_;
+  Font font_;
+  Font bold_;
+  platform::Vec2 screen_;
+  std::map<platform::Handle, std::pair<int, double>> clickSeen_;  // a button's last count and when it changed
+};
+
+}  // namespace desktop

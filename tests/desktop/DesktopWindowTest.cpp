@@ -1,0 +1,175 @@
+// The desktop window under a real (or virtual) X display: what it draws at the points a
+// player reaches, and a click at the play button's place on screen. Without a display these
+// tests are skipped, unless GAME_REQUIRE_DISPLAY is set (ctest runs them under xvfb-run
+// with it set).
+#include "desktop/DesktopApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+#include "support/TestWorld.h"
+
+using desktop::DesktopApp;
+using desktop::Picture;
+
+namespace {
+
+bool HaveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d != nullptr && *d != '\0';
+}
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) {
+      if (std::getenv("GAME_REQUIRE_DISPLAY") != nullptr) FAIL() << "GAME_REQUIRE_DISPLAY is set but there is no DISPLAY";
+      GTEST_SKIP() << "no display";
+    }
+    dataDir_ = std::filesystem::path(::testing::TempDir()) /
+               ("desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dataDir_);
+  }
+  void TearDown() override {
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  DesktopApp& Open(app::Options options) {
+    options.dataDir = dataDir_.string();
+    options.width = 1280;
+    options.height = 720;
+    app_ = std::make_unique<DesktopApp>(options, GAME_SOURCE_CONTENT_DIR, "game_tests", out_, err_);
+    int code = app_->Open();
+    EXPECT_EQ(code, 0) << err_.str();
+    return *app_;
+  }
+  // Steps fixed frames without drawing until `done` or `seconds` of run time.
+  bool StepUntil(const std::function<bool()>& done, double seconds) {
+    while (app_->session().runTime() < seconds) {
+      if (done()) return true;
+      app_->PumpEvents();
+      app_->Frame(1.0 / 60.0, false);
+    }
+    return done();
+  }
+  platform::GameObject* Shown(const char* id) {
+    platform::GameObject* o = app_->session().world().FindById(id);
+    return o != nullptr && o->activeInHierarchy() ? o : nullptr;
+  }
+  platform::GameObject* ShownNamed(const char* name) {
+    for (platform::GameObject* o : app_->session().world().objects()) {
+      if (o->name() == name && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+  }
+  static void ExpectAPicture(const Picture& p, size_t minColours) {
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    EXPECT_GT(p.ShareUnlikeFirst(), 0.05) << "one colour";
+    EXPECT_GE(p.DistinctColours(), minColours);
+  }
+
+  std::filesystem::path dataDir_;
+  std::ostringstream out_, err_;
+  std::unique_ptr<DesktopApp> app_;
+};
+
+TEST_F(DesktopWindowTest, TheMenuIsDrawnAfterItsLoadingPicture) {
+  app::Options o;
+  o.scene = "MainMenu";
+  Open(o);
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainMenu.loadingCanvas") != nullptr; }, 1.0));
+  app_->Render();
+  Picture loading = app_->Capture();
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainMenu.loadingCanvas") == nullptr && Shown("MainMenu.main.play"); }, 12.0));
+  app_->Frame(1.0 / 60.0, false);
+  app_->Render();
+  Picture menu = app_->Capture();
+  ExpectAPicture(menu, 20);
+  EXPECT_NE(menu.rgb, loading.rgb);
+}
+
+TEST_F(DesktopWindowTest, TheLevelSelectorIsDrawnAndSavedAsAPng) {
+  std::filesystem::create_directories(dataDir_);
+  std::string file = (dataDir_ / "selector.png").string();
+  app::Options o;
+  o.scene = "LevelSelector";
+  o.screenshotFile = file;
+  o.screenshotAt = 1.0;
+  Open(o);
+  EXPECT_EQ(app_->Run(), 0) << err_.str();
+  Picture p;
+  std::string error;
+  ASSERT_TRUE(desktop::ReadPng(file, p, error)) << error;
+  ExpectAPicture(p, 20);
+  EXPECT_NE(err_.str().find("frames a second"), std::string::npos);
+}
+
+TEST_F(DesktopWindowTest, ALevelIsDrawnInThreeDimensionsAfterItsOpeningShot) {
+  app::Options o;
+  o.scene = "MainScene";
+  o.level = 3;
+  Open(o);
+  // The opening shot ends with the mission text box.
+  ASSERT_TRUE(StepUntil([&] { return ShownNamed("InfoBox") != nullptr; }, 30.0)) << out_.str();
+  for (int i = 0; i < 30; ++i) app_->Frame(1.0 / 60.0, false);
+  app_->Render();
+  Picture p = app_->Capture();
+  // Lit solids, sky and ground give many shades; a flat UI would give a handful.
+  ExpectAPicture(p, 200);
+}
+
+TEST_F(DesktopWindowTest, ClickingWhereThePlayButtonIsDrawnOpensTheLevelSelector) {
+  app::Options o;
+  o.scene = "MainMenu";
+  Open(o);
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainMenu.main.play") != nullptr && Shown("MainMenu.loadingCanvas") == nullptr; }, 12.0));
+  platform::GameObject* play = Shown("MainMenu.main.play");
+  platform::Vec2 screen = app_->drawableSize();
+  platform::Vec2 centre = play->GetComponent<platform::RectTransform>()->ScreenRect(screen).center();
+  // The picture shows the button there: its colour differs from the background beside it.
+  app_->Render();
+  Picture p = app_->Capture();
+  auto pixel = [&](platform::Vec2 at) {
+    size_t i = (static_cast<size_t>(screen.y - at.y) * static_cast<size_t>(p.width) + static_cast<size_t>(at.x)) * 3;
+    return std::array<uint8_t, 3>{p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+  };
+  platform::Rect r = play->GetComponent<platform::RectTransform>()->ScreenRect(screen);
+  EXPECT_NE(pixel({centre.x, r.y + r.height * 0.25f}), pixel({centre.x, r.y - r.height * 0.5f}));
+
+  platform::Vec2 at = app_->WindowPointOf(centre);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  ASSERT_TRUE(StepUntil([&] { return app_->session().world().sceneName() == "LevelSelector"; }, 40.0)) << out_.str();
+}
+
+TEST_F(DesktopWindowTest, AMinimisedWindowStopsGameTimeAndGoesOnWhereItWas) {
+  app::Options o;
+  o.scene = "MainMenu";
+  Open(o);
+  StepUntil([] { return false; }, 1.0);
+  double before = platform::Time::time();
+  app_->SetMinimised(true);
+  for (int i = 0; i < 60; ++i) app_->Frame(1.0 / 60.0, false);
+  EXPECT_EQ(platform::Time::time(), before);
+  app_->SetMinimised(false);
+  app_->Frame(1.0 / 60.0, false);
+  EXPECT_NEAR(platform::Time::time(), before + 1.0 / 60.0, 1e-6);
+}
+
+}  // namespace

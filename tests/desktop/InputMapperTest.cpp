@@ -1,0 +1,396 @@
+// The desktop's devices mapped to the game's named input: every key and pad button of the
+// tables, the stick, and pointers on the on-screen controls through the runtime's hit-test.
+#include "desktop/InputMapper.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Ui.h"
+#include "support/TestWorld.h"
+
+using desktop::InputMapper;
+using platform::Input;
+using platform::Vec2;
+
+namespace {
+
+constexpr Vec2 kScreen{1280, 720};
+const desktop::PointerSpace kSpace{kScreen, kScreen};
+
+SDL_Event KeyEvent(SDL_Scancode sc, bool down, int repeat = 0) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = sc;
+  e.key.repeat = static_cast<Uint8>(repeat);
+  return e;
+}
+
+SDL_Event PadEvent(SDL_GameControllerButton b, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = static_cast<Uint8>(b);
+  return e;
+}
+
+SDL_Event StickEvent(SDL_GameControllerAxis axis, int value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = static_cast<Sint16>(value);
+  return e;
+}
+
+// A mouse event at a UI pixel (origin bottom-left); `which` marks a touch's copy.
+SDL_Event MouseEvent(Vec2 ui, bool down, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<Sint32>(ui.x);
+  e.button.y = static_cast<Sint32>(kScreen.y - ui.y);
+  return e;
+}
+
+SDL_Event FingerEvent(Uint32 type, Vec2 ui, SDL_FingerID finger = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = ui.x / kScreen.x;
+  e.tfinger.y = 1.0f - ui.y / kScreen.y;
+  return e;
+}
+
+// What a frame's snapshot shows of one named input.
+struct Seen {
+  float axis = 0;
+  bool held = false;
+  bool pressed = false;
+};
+
+// A play screen with a joystick, a jump button and a plain button; counts clicks.
+class InputMapperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Input::Reset();
+    platform::GameObject& canvas = w.Make("Canvas");
+    canvas.AddComponent<platform::Canvas>();
+    joystick = &Element("Joystick", canvas, {170, 170}, {240, 240}, false);
+    knob = &Element("Knob", *joystick, {120, 120}, {100, 100}, false);
+    knob->GetComponent<platform::RectTransform>()->anchorMin = {0.5f, 0.5f};
+    knob->GetComponent<platform::RectTransform>()->anchoredPosition = {0, 0};
+    jump = &Element("JumpButton", canvas, {1170, 120}, {110, 110}, true);
+    pause = &Element("PauseButton", canvas, {640, 600}, {100, 60}, true);
+    w.Frames(1);
+  }
+  platform::GameObject& Element(const char* name, platform::GameObject& parent, Vec2 at, Vec2 size, bool button) {
+    platform::GameObject& o = w.Make(name, &parent);
+    auto* rt = o.AddComponent<platform::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = at;
+    rt->sizeDelta = size;
+    o.AddComponent<platform::Image>();
+    if (button) o.AddComponent<platform::Button>();
+    return o;
+  }
+  void Feed(const SDL_Event& e) { mapper.Handle(e, *w, kSpace); }
+  // Runs one frame and reads the input as components see it.
+  void Frame() {
+    mapper.BeforeFrame(*w, kScreen);
+    w.Frames(1);
+  }
+  int Clicks(platform::GameObject* o) { return o->GetComponent<platform::Button>()->clickCount(); }
+
+  testing_support::TestWorld w;
+  InputMapper mapper;
+  platform::GameObject* joystick = nullptr;
+  platform::GameObject* knob = nullptr;
+  platform::GameObject* jump = nullptr;
+  platform::GameObject* pause = nullptr;
+};
+
+// Every key of the table: what it feeds while held.
+struct KeyCase {
+  const char* name;
+  SDL_Scancode key;
+  const char* axis;
+  float value;
+  const char* button;
+  const char* gameKey;
+};
+
+const KeyCase kKeyCases[] = {
+    {"W", SDL_SCANCODE_W, "Vertical", 1, nullptr, nullptr},
+    {"Up", SDL_SCANCODE_UP, "Vertical", 1, nullptr, nullptr},
+    {"S", SDL_SCANCODE_S, "Vertical", -1, nullptr, nullptr},
+    {"Down", SDL_SCANCODE_DOWN, "Vertical", -1, nullptr, nullptr},
+    {"A", SDL_SCANCODE_A, "Horizontal", -1, nullptr, nullptr},
+    {"Left", SDL_SCANCODE_LEFT, "Horizontal", -1, nullptr, nullptr},
+    {"D", SDL_SCANCODE_D, "Horizontal", 1, nullptr, nullptr},
+    {"Right", SDL_SCANCODE_RIGHT, "Horizontal", 1, nullptr, nullptr},
+    {"Space", SDL_SCANCODE_SPACE, nullptr, 0, "Jump", nullptr},
+    {"LeftShiftSprints", SDL_SCANCODE_LSHIFT, nullptr, 0, "Sprint", "LeftShift"},
+    {"R", SDL_SCANCODE_R, nullptr, 0, "Sprint1", nullptr},
+    {"F", SDL_SCANCODE_F, nullptr, 0, "Fire1", nullptr},
+    {"Q", SDL_SCANCODE_Q, nullptr, 0, "Eating", nullptr},
+    {"Escape", SDL_SCANCODE_ESCAPE, nullptr, 0, nullptr, "Escape"},
+    {"N", SDL_SCANCODE_N, nullptr, 0, nullptr, "N"},
+};
+
+class KeyMappingTest : public InputMapperTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyMappingTest, HoldingTheKeyFeedsItsInputAndLettingGoEndsIt) {
+  const KeyCase& c = GetParam();
+  Feed(KeyEvent(c.key, true));
+  Frame();
+  if (c.axis != nullptr) { EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), c.value); }
+  if (c.button != nullptr) {
+    EXPECT_TRUE(Input::GetButtonDown(c.button));
+    EXPECT_TRUE(Input::GetButton(c.button));
+  }
+  if (c.gameKey != nullptr) { EXPECT_TRUE(Input::GetKeyDown(c.gameKey)); }
+  Feed(KeyEvent(c.key, true, 1));  // the key's auto-repeat presses nothing new
+  Frame();
+  if (c.button != nullptr) { EXPECT_FALSE(Input::GetButtonDown(c.button)); }
+  Feed(KeyEvent(c.key, false));
+  Frame();
+  if (c.axis != nullptr) { EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), 0.0f); }
+  if (c.button != nullptr) {
+    EXPECT_TRUE(Input::GetButtonUp(c.button));
+    EXPECT_FALSE(Input::GetButton(c.button));
+  }
+  if (c.gameKey != nullptr) { EXPECT_FALSE(Input::GetKey(c.gameKey)); }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMappingTest, ::testing::ValuesIn(kKeyCases), testing_support::CaseName{});
+
+struct PadCase {
+  const char* name;
+  SDL_GameControllerButton button;
+  const char* axis;
+  float value;
+  const char* gameButton;
+  const char* gameKey;
+};
+
+const PadCase kPadCases[] = {
+    {"A", SDL_CONTROLLER_BUTTON_A, nullptr, 0, "Jump", nullptr},
+    {"B", SDL_CONTROLLER_BUTTON_B, nullptr, 0, "Fire1", nullptr},
+    {"Y", SDL_CONTROLLER_BUTTON_Y, nullptr, 0, "Eating", nullptr},
+    {"LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, nullptr, 0, "Sprint", "LeftShift"},
+    {"RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, nullptr, 0, "Sprint1", nullptr},
+    {"Back", SDL_CONTROLLER_BUTTON_BACK, nullptr, 0, nullptr, "Escape"},
+    {"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, "Vertical", 1, nullptr, nullptr},
+    {"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Horizontal", -1, nullptr, nullptr},
+};
+
+class PadMappingTest : public InputMapperTest, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(PadMappingTest, HoldingThePadButtonFeedsItsInput) {
+  const PadCase& c = GetParam();
+  Feed(PadEvent(c.button, true));
+  Frame();
+  if (c.axis != nullptr) { EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), c.value); }
+  if (c.gameButton != nullptr) { EXPECT_TRUE(Input::GetButtonDown(c.gameButton)); }
+  if (c.gameKey != nullptr) { EXPECT_TRUE(Input::GetKeyDown(c.gameKey)); }
+  Feed(PadEvent(c.button, false));
+  Frame();
+  if (c.axis != nullptr) { EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), 0.0f); }
+  if (c.gameButton != nullptr) { EXPECT_FALSE(Input::GetButton(c.gameButton)); }
+  if (c.gameKey != nullptr) { EXPECT_FALSE(Input::GetKey(c.gameKey)); }
+}
+
+INSTANTIATE_TEST_SUITE_P(PadButtons, PadMappingTest, ::testing::ValuesIn(kPadCases), testing_support::CaseName{});
+
+TEST_F(InputMapperTest, TheLeftStickFeedsTheAxesPastItsDeadZoneWithUpAsPositive) {
+  const struct {
+    int x, y;
+    float horizontal, vertical;
+  } cases[] = {
+      {0, 0, 0, 0},
+      {5000, -5000, 0, 0},  // inside the dead zone
+      {32767, 0, 1, 0},
+      {0, -32767, 0, 1},  // SDL's stick y points down
+      {-32768, 32767, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    Feed(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, c.x));
+    Feed(StickEvent(SDL_CONTROLLER_AXIS_LEFTY, c.y));
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), c.horizontal, 1e-3f);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), c.vertical, 1e-3f);
+  }
+}
+
+TEST_F(InputMapperTest, TwoSourcesHoldOneButtonUntilTheLastLetsGo) {
+  Feed(KeyEvent(SDL_SCANCODE_SPACE, true));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_A, true));
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  Feed(KeyEvent(SDL_SCANCODE_SPACE, false));
+  Frame();
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_FALSE(Input::GetButtonUp("Jump"));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_A, false));
+  Frame();
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+}
+
+TEST_F(InputMapperTest, OppositeKeysCancelAndTheStrongestSourceWins) {
+  Feed(KeyEvent(SDL_SCANCODE_A, true));
+  Feed(KeyEvent(SDL_SCANCODE_D, true));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  Feed(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 20000));
+  Frame();
+  EXPECT_GT(Input::GetAxis("Horizontal"), 0.3f);
+  Feed(KeyEvent(SDL_SCANCODE_D, false));  // A alone: -1 beats the stick's push
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+}
+
+TEST_F(InputMapperTest, AnAxisTheDevicesLeaveAloneKeepsWhatAScriptSet) {
+  Input::SetAxis("Vertical", 0.5f);
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.5f);
+}
+
+TEST_F(InputMapperTest, ATouchWithItsMouseCopyPressesTheOnScreenButtonOnce) {
+  Vec2 at{1170, 120};
+  Feed(FingerEvent(SDL_FINGERDOWN, at));
+  Feed(MouseEvent(at, true, SDL_TOUCH_MOUSEID));
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_EQ(mapper.PressedObjects().count(jump->GetHandle()), 1u);
+  Feed(FingerEvent(SDL_FINGERUP, at));
+  Feed(MouseEvent(at, false, SDL_TOUCH_MOUSEID));
+  Frame();
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+  EXPECT_EQ(Clicks(jump), 1);
+  Frame();
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  EXPECT_EQ(Clicks(jump), 1);
+}
+
+TEST_F(InputMapperTest, AMouseClickGoesThroughTheHitTest) {
+  const struct {
+    const char* name;
+    Vec2 down, up;
+    int clicks;
+  } cases[] = {
+      {"on the button", {640, 600}, {645, 605}, 1},
+      {"released elsewhere", {640, 600}, {300, 400}, 0},
+      {"pressed beside it", {300, 400}, {640, 600}, 0},
+  };
+  int total = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Feed(MouseEvent(c.down, true));
+    Feed(MouseEvent(c.up, false));
+    Frame();
+    total += c.clicks;
+    EXPECT_EQ(Clicks(pause), total);
+  }
+  // A greyed-out button swallows the click.
+  pause->GetComponent<platform::Button>()->interactable = false;
+  Feed(MouseEvent({640, 600}, true));
+  Feed(MouseEvent({640, 600}, false));
+  Frame();
+  EXPECT_EQ(Clicks(pause), total);
+}
+
+TEST_F(InputMapperTest, TwoFingersWorkTheJoystickAndAButtonAtOnce) {
+  // Joystick centre at (170, 170), radius 120: a drag up and right.
+  Feed(FingerEvent(SDL_FINGERDOWN, {170, 170}, 1));
+  Feed(FingerEvent(SDL_FINGERMOTION, {230, 290}, 1));
+  Feed(FingerEvent(SDL_FINGERDOWN, {1170, 120}, 2));
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.447f, 0.01f);
+  EXPECT_NEAR(Input::GetAxis("Vertical"), 0.894f, 0.01f);
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_GT(knob->GetComponent<platform::RectTransform>()->anchoredPosition.y, 50.0f);
+  Feed(FingerEvent(SDL_FINGERUP, {230, 290}, 1));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_EQ(knob->GetComponent<platform::RectTransform>()->anchoredPosition, (Vec2{0, 0}));
+}
+
+TEST_F(InputMapperTest, TheJoystickIsNotFoundWhenHidden) {
+  joystick->SetActive(false);
+  Feed(MouseEvent({200, 200}, true));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+TEST_F(InputMapperTest, ActionKeysClickTheShownButtonOfTheirRole) {
+  platform::GameObject& canvas = *jump->parent();
+  platform::GameObject& ok = Element("OkButton", canvas, {640, 300}, {200, 60}, true);
+  platform::GameObject& carIn = Element("CarInButton", canvas, {1000, 400}, {150, 90}, true);
+  carIn.SetActive(false);
+  w.Frames(1);
+  Feed(KeyEvent(SDL_SCANCODE_RETURN, true));
+  Feed(KeyEvent(SDL_SCANCODE_RETURN, false));
+  Feed(KeyEvent(SDL_SCANCODE_E, true));  // nothing shown for E yet
+  Feed(KeyEvent(SDL_SCANCODE_E, false));
+  Frame();
+  EXPECT_EQ(Clicks(&ok), 1);
+  EXPECT_EQ(Clicks(&carIn), 0);
+  carIn.SetActive(true);
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_X, true));
+  Frame();
+  EXPECT_EQ(Clicks(&carIn), 1);
+}
+
+TEST_F(InputMapperTest, TypingGoesToTheFocusedFieldNotToTheGame) {
+  platform::GameObject& canvas = *jump->parent();
+  platform::GameObject& pin = Element("Pin", canvas, {640, 360}, {300, 60}, false);
+  auto* field = pin.AddComponent<platform::InputField>();
+  field->contentType = "pin";
+  w.Frames(1);
+  Feed(MouseEvent({640, 360}, true));
+  Feed(MouseEvent({640, 360}, false));
+  Frame();
+  ASSERT_TRUE(field->isFocused());
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof(text.text.text), "%s", "12a3");
+  Feed(text);
+  Feed(KeyEvent(SDL_SCANCODE_W, true));  // a letter key while typing: no walking
+  Feed(KeyEvent(SDL_SCANCODE_BACKSPACE, true));
+  Frame();
+  EXPECT_EQ(field->text, "12");
+  EXPECT_EQ(field->DisplayText(), "**");
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+TEST_F(InputMapperTest, LettingGoOfEverythingReleasesHeldInput) {
+  Feed(KeyEvent(SDL_SCANCODE_LSHIFT, true));
+  Feed(KeyEvent(SDL_SCANCODE_W, true));
+  Feed(FingerEvent(SDL_FINGERDOWN, {1170, 120}, 3));
+  Frame();
+  ASSERT_TRUE(Input::GetButton("Sprint"));
+  ASSERT_TRUE(Input::GetButton("Jump"));
+  mapper.ReleaseAll(*w);
+  Frame();
+  EXPECT_FALSE(Input::GetButton("Sprint"));
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_FALSE(Input::GetKey("LeftShift"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesTheKeys) {
+  std::set<SDL_Scancode> keys;
+  for (const desktop::KeyRow& row : desktop::KeyTable()) EXPECT_TRUE(keys.insert(row.scancode).second) << row.label;
+  std::set<SDL_GameControllerButton> pads;
+  for (const desktop::PadRow& row : desktop::PadTable()) EXPECT_TRUE(pads.insert(row.button).second) << row.label;
+  std::string help;
+  for (const std::string& line : desktop::HelpLines()) help += line + "\n";
+  for (const char* label : {"Space", "Left Shift", "Escape", "F1", "F11", "Enter"}) {
+    EXPECT_NE(help.find(label), std::string::npos) << label;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The geometry the scene is drawn from: the unit solids, the figure's poses read from
+// animation state names, and the projection.
+#include "desktop/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/GlMath.h"
+#include "support/TestWorld.h"
+
+using desktop::Mat4;
+using desktop::Motion;
+using desktop::Primitive;
+using platform::Quat;
+using platform::Vec3;
+
+namespace {
+
+struct MotionCase {
+  const char* name;
+  const char* state;
+  Motion motion;
+};
+
+const MotionCase kMotionCases[] = {
+    {"Idle", "idle", Motion::Idle},
+    {"Empty", "", Motion::Idle},
+    {"Walk", "walk", Motion::Walk},
+    {"Run", "run", Motion::Run},
+    {"SprintIsRun", "Sprint", Motion::Run},
+    {"Jump", "jump", Motion::Jump},
+    {"RunJumpIsJump", "RunJump", Motion::Jump},
+    {"Die", "die", Motion::Lie},
+    {"DeadWalkStillLies", "deadwalk", Motion::Lie},
+    {"Talk", "Talking", Motion::Talk},
+    {"Attack", "attack", Motion::Attack},
+    {"Punch", "punch", Motion::Attack},
+    {"Kick", "kickball", Motion::Kick},
+    {"Sit", "sitting", Motion::Sit},
+    {"Swing", "swing", Motion::Sit},
+    {"WashIsAct", "washing", Motion::Act},
+    {"CookIsAct", "cook", Motion::Act},
+};
+
+class MotionOfTest : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(MotionOfTest, ReadsTheStateName) {
+  EXPECT_EQ(desktop::MotionName(desktop::MotionOf(GetParam().state)), desktop::MotionName(GetParam().motion));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MotionOfTest, ::testing::ValuesIn(kMotionCases), testing_support::CaseName{});
+
+// The highest and lowest points of a pose (the part centres and their extent along Y).
+struct Extent {
+  float top = -1e9f, bottom = 1e9f;
+};
+Extent ExtentOf(const std::vector<desktop::Part>& parts) {
+  Extent e;
+  for (const auto& p : parts) {
+    for (float y : {-0.5f, 0.5f}) {
+      for (float x : {-0.5f, 0.5f}) {
+        for (float z : {-0.5f, 0.5f}) {
+          float h = p.local.TransformPoint({x, y, z}).y;
+          e.top = std::max(e.top, h);
+          e.bottom = std::min(e.bottom, h);
+        }
+      }
+    }
+  }
+  return e;
+}
+
+float Difference(const std::vector<desktop::Part>& a, const std::vector<desktop::Part>& b) {
+  float d = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    d = std::max(d, platform::Distance(a[i].local.TransformPoint({}), b[i].local.TransformPoint({})));
+  }
+  return d;
+}
+
+TEST(FigurePoseTest, StandsOnTheGroundAtItsHeight) {
+  desktop::FigureLook look;
+  look.height = 1.8f;
+  Extent e = ExtentOf(desktop::PoseFigure(look, Motion::Idle, 0));
+  EXPECT_NEAR(e.bottom, 0.0f, 0.08f);
+  EXPECT_NEAR(e.top, 1.8f, 0.15f);
+  look.height = 1.2f;  // a child
+  EXPECT_NEAR(ExtentOf(desktop::PoseFigure(look, Motion::Idle, 0)).top, 1.2f, 0.12f);
+}
+
+TEST(FigurePoseTest, MovingStatesMoveTheLimbsOverTime) {
+  desktop::FigureLook look;
+  for (Motion m : {Motion::Walk, Motion::Run, Motion::Talk, Motion::Act, Motion::Attack, Motion::Kick}) {
+    SCOPED_TRACE(desktop::MotionName(m));
+    EXPECT_GT(Difference(desktop::PoseFigure(look, m, 0.0f), desktop::PoseFigure(look, m, 0.15f)), 0.03f);
+  }
+  // Running swings wider than walking.
+  auto swing = [&](Motion m) {
+    float most = 0;
+    for (float t = 0; t < 1; t += 0.02f) most = std::max(most, Difference(desktop::PoseFigure(look, Motion::Idle, 0), desktop::PoseFigure(look, m, t)));
+    return most;
+  };
+  EXPECT_GT(swing(Motion::Run), swing(Motion::Walk));
+}
+
+TEST(FigurePoseTest, LyingIsLowSittingIsLowerJumpingLeavesTheGround) {
+  desktop::FigureLook look;
+  EXPECT_LT(ExtentOf(desktop::PoseFigure(look, Motion::Lie, 1.0f)).top, 0.6f);
+  EXPECT_LT(ExtentOf(desktop::PoseFigure(look, Motion::Sit, 0.0f)).top, 1.5f);
+  EXPECT_GT(ExtentOf(desktop::PoseFigure(look, Motion::Jump, 0.4f)).bottom, 0.15f);
+}
+
+TEST(CarShapeTest, WheelsTouchTheGroundAndTheBodyFitsItsSize) {
+  Extent e = ExtentOf(desktop::BuildCar({2, 1.5f, 4.5f}, {1, 1, 1, 1}, {0, 0, 1, 1}, 0));
+  EXPECT_NEAR(e.bottom, 0.0f, 0.05f);
+  EXPECT_LT(e.top, 1.6f);
+  EXPECT_GT(e.top, 1.0f);
+}
+
+TEST(PrimitiveTest, EveryIndexPointsAtAVertexAndNormalsAreUnit) {
+  for (int i = 0; i < static_cast<int>(Primitive::Count); ++i) {
+    SCOPED_TRACE(i);
+    desktop::MeshData m = desktop::BuildPrimitive(static_cast<Primitive>(i));
+    ASSERT_FALSE(m.indices.empty());
+    EXPECT_EQ(m.indices.size() % 3, 0u);
+    for (uint16_t index : m.indices) ASSERT_LT(index, m.vertices.size());
+    for (const desktop::Vertex& v : m.vertices) {
+      EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-4f);
+      EXPECT_LE(std::fabs(v.px), 0.5001f);
+      EXPECT_LE(std::fabs(v.py), 0.5001f);
+      EXPECT_LE(std::fabs(v.pz), 0.5001f);
+    }
+  }
+}
+
+TEST(ProjectionTest, ACameraSeesWhatIsInFrontOfItAtTheRightDepth) {
+  // A camera at (0, 2, -10) turned 90 degrees to look along +X.
+  Quat turn = Quat::AngleAxis(90, Vec3::Up());
+  Mat4 vp = Mat4::Perspective(60, 16.0f / 9.0f, 0.5f, 100) * Mat4::View({0, 2, -10}, turn);
+  Vec3 ahead = vp.TransformPoint({10, 2, -10});
+  EXPECT_NEAR(ahead.x, 0, 1e-4f);
+  EXPECT_NEAR(ahead.y, 0, 1e-4f);
+  EXPECT_GT(ahead.z, -1);
+  EXPECT_LT(ahead.z, 1);
+  EXPECT_GT(vp.ClipW({10, 2, -10}), 0);
+  EXPECT_LT(vp.ClipW({-10, 2, -10}), 0);  // behind
+  // Up is up on screen; the near and far planes map to -1 and 1.
+  EXPECT_GT(vp.TransformPoint({10, 4, -10}).y, 0);
+  EXPECT_NEAR(vp.TransformPoint({0.5f, 2, -10}).z, -1, 1e-4f);
+  EXPECT_NEAR(vp.TransformPoint({100, 2, -10}).z, 1, 1e-4f);
+  // The right of the camera (its local +X, which is world -Z here) is right on screen.
+  EXPECT_GT(vp.TransformPoint({10, 2, -12}).x, 0);
+  // The inverse undoes it.
+  Vec3 back = vp.Inverse().TransformPoint(ahead);
+  EXPECT_TRUE(platform::Near(back, {10, 2, -10}, 1e-3f));
+}
+
+}  // namespace
