@@ -5,6 +5,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Camera.h"
+#include "platform/FollowCamera.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/Particles.h"
@@ -116,6 +117,25 @@ void AnimationOf(const platform::GameObject& o, std::string& state, float& time)
 }
 
 }  // namespace
+
+bool SegmentHitsUnitBox(const Mat4& toLocal, Vec3 from, Vec3 to) {
+  Vec3 a = toLocal.TransformPoint(from), b = toLocal.TransformPoint(to);
+  float t0 = 0, t1 = 1;
+  const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+  for (int i = 0; i < 3; ++i) {
+    float d = pb[i] - pa[i];
+    if (std::fabs(d) < 1e-9f) {
+      if (pa[i] < -0.5f || pa[i] > 0.5f) return false;
+      continue;
+    }
+    float u = (-0.5f - pa[i]) / d, v = (0.5f - pa[i]) / d;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
 
 SceneRenderer::~SceneRenderer() {
   for (Mesh& m : meshes_) {
@@ -252,6 +272,18 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
     Mat4 model;
   };
   std::vector<Blob> shadows;
+  // What stands between a follow camera and the one it follows is drawn see-through.
+  bool following = false;
+  Vec3 focus;
+  if (auto* follow = eye.GetComponent<platform::FollowCamera>(); follow != nullptr && follow->enabled() && follow->target) {
+    following = true;
+    focus = follow->FocusPoint();
+  }
+  struct Ghost {
+    Mat4 model;
+    Color color;
+  };
+  std::vector<Ghost> ghosts;
   for (platform::GameObject* o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
     auto* mesh = o->GetComponent<platform::MeshRenderer>();
@@ -262,7 +294,15 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
     float radius = 0.5f * size.Length() * MaxAbs(scale);
     if (!Visible(base, radius + 0.5f)) continue;
     switch (mesh->ParsedShape()) {
-      case platform::MeshShape::Box: DrawPart(Primitive::Box, base * Mat4::Scaling(size), mesh->color, mesh->unlit); break;
+      case platform::MeshShape::Box: {
+        Mat4 model = base * Mat4::Scaling(size);
+        if (following && SegmentHitsUnitBox(model.Inverse(), eyePos, focus)) {
+          ghosts.push_back({model, {mesh->color.r, mesh->color.g, mesh->color.b, 0.22f}});
+        } else {
+          DrawPart(Primitive::Box, model, mesh->color, mesh->unlit);
+        }
+        break;
+      }
       case platform::MeshShape::Cylinder:
         DrawPart(Primitive::Cylinder, base * Mat4::Scaling(size), mesh->color, mesh->unlit);
         break;
@@ -309,6 +349,7 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const Blob& b : shadows) DrawPart(Primitive::Sphere, b.model, kShadow, true);
+  for (const Ghost& g : ghosts) DrawPart(Primitive::Box, g.model, g.color, false);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   for (platform::ParticleEffect* fx : world.FindObjectsOfType<platform::ParticleEffect>()) {
     if (!fx->isPlaying() || !fx->enabled()) continue;

@@ -13,6 +13,10 @@
 
 namespace desktop {
 
+// True when the segment from `from` to `to` passes through the box -0.5..0.5 of the frame
+// that `toLocal` maps into (a wall between a camera and what it looks at).
+bool SegmentHitsUnitBox(const Mat4& toLocal, platform::Vec3 from, platform::Vec3 to);
+
 class SceneRenderer {
  public:
   SceneRenderer() = default;

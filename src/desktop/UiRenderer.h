@@ -60,7 +60,7 @@ class UiRenderer {
   void Line(std::string_view text, float x, float baselineTop, float pixelSize, platform::Color color);
   void DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, platform::Rect r, float alpha,
                  const UiLook& look, double realTime);
-  void DrawMinimap(platform::World& world, platform::Rect r, float alpha);
+  void DrawMinimap(platform::World& world, platform::GameObject& o, platform::Rect r, float alpha);
   void DrawAds(platform::Vec2 screen, double realTime);
   void DrawHelp(platform::Vec2 screen, const UiLook& look);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "desktop/GlMath.h"
+#include "desktop/SceneRenderer.h"
 #include "support/TestWorld.h"
 
 using desktop::Mat4;
@@ -155,6 +156,28 @@ TEST(ProjectionTest, ACameraSeesWhatIsInFrontOfItAtTheRightDepth) {
   // The inverse undoes it.
   Vec3 back = vp.Inverse().TransformPoint(ahead);
   EXPECT_TRUE(platform::Near(back, {10, 2, -10}, 1e-3f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SeeThroughTest, OnlyWhatStandsBetweenTheCameraAndItsTargetIsFound) {
+  // A wall 10 m wide, 4 m high and 0.5 m thick, centred at (0, 2, 5), turned 30 degrees.
+  Mat4 wall = Mat4::Pose({0, 2, 5}, Quat::AngleAxis(30, Vec3::Up()), {10, 4, 0.5f});
+  Mat4 toLocal = wall.Inverse();
+  const struct {
+    const char* name;
+    Vec3 from, to;
+    bool hit;
+  } cases[] = {
+      {"through the middle", {0, 2, 0}, {0, 2, 10}, true},
+      {"stops short", {0, 2, 0}, {0, 2, 4}, false},
+      {"over the top", {0, 5, 0}, {0, 5, 10}, false},
+      {"beside it", {9, 2, 0}, {9, 2, 10}, false},
+      {"starts inside", {0, 2, 5}, {0, 2, 20}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(desktop::SegmentHitsUnitBox(toLocal, c.from, c.to), c.hit) << c.name;
 }
 
 }  // namespace
