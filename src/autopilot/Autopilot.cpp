@@ -336,25 +336,25 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   }
 
   if (now < stepOutUntil) {
-    waitingFor = "stepping out of '" + goal->name + "' to enter it again";
+    waitingFor = "stepping out of " + goal->name + " to enter it again";
     return traveller.Away(*sight.me, stepOutFrom);
   }
   if (Inside(*sight.me, *goal)) {
     if (insideSince < 0) insideSince = now;
-    waitingFor = "'" + goal->name + "' to play out (standing in it for " + Seconds(now - insideSince) + ")";
+    waitingFor = goal->name + " to play out (standing in it for " + Seconds(now - insideSince) + ")";
     if (!sight.driving && now - insideSince > kInsidePatience) {
       insideSince = -1;
       ++reentries;
       stepOutFrom = goal->centre;
       stepOutUntil = now + kStepOutFor;
     }
-    return {};
+    return sight.driving ? Traveller::Brake(*sight.me) : Stick{};
   }
   insideSince = -1;
   platform::Vec3 point = goal->centre;
   point.y = sight.me->position().y;
   Stick stick = traveller.Toward(world, *sight.me, point, sight.driving, now);
-  waitingFor = std::string(sight.driving ? "driving" : "walking") + " to '" + goal->name + "' (" +
+  waitingFor = std::string(sight.driving ? "driving" : "walking") + " to " + goal->name + " (" +
                Metres(traveller.remaining()) + " to go, stuck " + std::to_string(traveller.stuckCount()) + " time(s))";
   return stick;
 }

@@ -25,7 +25,9 @@ float TurnAngle(Quat rotation, Vec3 toward) {
 Stick DriveStick(const DriveState& s, const DriveTuning& t) {
   Stick stick;
   stick.horizontal = platform::Clamp(s.turnToNext / t.fullLockAngle, -1.0f, 1.0f);
-  const float turn = std::abs(s.turnToNext);
+  float turn = std::abs(s.turnToNext);
+  // A corner coming up is taken at the speed of its turn.
+  if (s.distanceToCorner < t.cornerSlowDistance) turn = std::max(turn, std::abs(s.cornerAhead));
   // Sharper turns want less speed, straight on the full cruise.
   float wanted = turn >= 60.0f ? t.turnSpeed : platform::LerpF(t.cruiseSpeed, t.turnSpeed, turn / 60.0f);
   if (s.distanceToGoal < t.slowDownDistance) {

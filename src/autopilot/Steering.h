@@ -30,6 +30,8 @@ struct DriveState {
   float speed = 0;               // forward speed in m/s (negative: rolling back)
   float turnToNext = 0;          // TurnAngle toward the next place of the way
   float distanceToGoal = 0;      // metres left along the way
+  float cornerAhead = 0;         // degrees the way turns at the next place (0: none)
+  float distanceToCorner = 1e9f; // metres to that place
 };
 struct DriveTuning {
   float cruiseSpeed = 14.0f;     // m/s on a straight
@@ -37,6 +39,7 @@ struct DriveTuning {
   float arriveSpeed = 4.0f;      // m/s when rolling into the goal
   float slowDownDistance = 25.0f;
   float fullLockAngle = 30.0f;   // degrees of turn that take full steering
+  float cornerSlowDistance = 18.0f; // metres before a corner where the car slows for it
 };
 Stick DriveStick(const DriveState& state, const DriveTuning& tuning = {});
 

@@ -16,10 +16,11 @@ using platform::Vec3;
 namespace {
 
 constexpr float kWalkReach = 0.7f;      // metres: a place of the way is reached
-constexpr float kDriveReach = 5.0f;
+constexpr float kDriveReach = 6.0f;
 constexpr float kWalkHalfWidth = 0.45f;
 constexpr float kDriveHalfWidth = 1.2f;
 constexpr double kStuckAfter = 2.0;     // seconds without getting closer
+constexpr double kDriveStuckAfter = 3.0;
 constexpr double kBackUpFor = 0.8;
 constexpr double kDriveBackUpFor = 1.5;
 constexpr double kPullEvery = 0.25;     // seconds between looks for a shortcut
@@ -40,6 +41,13 @@ bool Marked(const GameObject& o) {
   if (auto* marker = o.GetComponent<platform::MapMarker>(); marker != nullptr && marker->Shown()) return true;
   return std::any_of(o.children().begin(), o.children().end(),
                      [](const GameObject* c) { return c->activeInHierarchy(); });
+}
+
+// A car has passed `point` once it is beyond the line through it square to the way on.
+bool Passed(Vec3 pos, Vec3 point, Vec3 after) {
+  const Vec3 on{after.x - point.x, 0, after.z - point.z};
+  return on.LengthSquared() > 1e-6f && platform::Dot(Vec3{pos.x - point.x, 0, pos.z - point.z}, on) > 0 &&
+         Flat(pos, point) < 3 * kDriveReach;
 }
 
 // Forward speed of a body with a rigid body, from its velocity.
@@ -240,7 +248,9 @@ Stick Traveller::Toward(platform::World& world, GameObject& me, Vec3 goal, bool 
 
   // Places passed, and shortcuts: head for the furthest place of the way in plain sight
   // (a detour is walked to its end first).
-  while (next_ + 1 < way_.size() && Flat(pos, way_[next_]) < reach) ++next_;
+  while (next_ + 1 < way_.size() && (Flat(pos, way_[next_]) < reach || (driving && Passed(pos, way_[next_], way_[next_ + 1])))) {
+    ++next_;
+  }
   if (next_ >= detourEnd_) detourEnd_ = 0;
   if (detourEnd_ == 0 && now - lastPull_ >= kPullEvery) {
     lastPull_ = now;
@@ -260,10 +270,16 @@ Stick Traveller::Toward(platform::World& world, GameObject& me, Vec3 goal, bool 
   if (d < best_ - 0.3f) {
     best_ = d;
     lastProgress_ = now;
-  } else if (now - lastProgress_ > kStuckAfter) {
-    // Back away, aside, then plan afresh from wherever that leaves us.
+  } else if (now - lastProgress_ > (driving ? kDriveStuckAfter : kStuckAfter)) {
     ++stuckCount_;
     ++stuckHere_;
+    // A car going well but round in circles only plans again from where it is.
+    if (driving && std::abs(ForwardSpeed(me)) > 3.0f) {
+      goal_.reset();
+      lastProgress_ = now;
+      return {};
+    }
+    // Back away, aside, then plan afresh from wherever that leaves us.
     const bool left = stuckCount_ % 2 == 0;
     if (driving) {
       backUp_ = {left ? 1.0f : -1.0f, -1.0f};
@@ -281,7 +297,21 @@ Stick Traveller::Toward(platform::World& world, GameObject& me, Vec3 goal, bool 
   const Vec3 toward = way_[next_] - pos;
   if (!driving) return WalkStick(me.rotation(), toward);
   DriveState state{me.rotation(), ForwardSpeed(me), TurnAngle(me.rotation(), toward), remaining_};
+  if (next_ + 1 < way_.size()) {
+    const Vec3 in{way_[next_].x - pos.x, 0, way_[next_].z - pos.z};
+    if (in.Length() > 0.1f) {
+      state.cornerAhead = std::abs(TurnAngle(platform::Quat::LookRotation(in.Normalized()), way_[next_ + 1] - way_[next_]));
+      state.distanceToCorner = in.Length();
+    }
+  }
   return DriveStick(state);
+}
+
+Stick Traveller::Brake(const GameObject& car) {
+  const float speed = ForwardSpeed(car);
+  if (speed > 0.3f) return {0, -1};
+  if (speed < -0.3f) return {0, 1};
+  return {};
 }
 
 Stick Traveller::Away(GameObject& me, Vec3 from) {

@@ -57,6 +57,8 @@ class Traveller {
   // Pushes the stick for this frame to bring `me` toward `goal` (walking or driving), and
   // returns it. `now` is game time.
   Stick Toward(platform::World& world, platform::GameObject& me, platform::Vec3 goal, bool driving, double now);
+  // The pedal that brings a car to a stand (and then lets go).
+  static Stick Brake(const platform::GameObject& car);
   // Steps back out of where it stands (to enter a volume again).
   Stick Away(platform::GameObject& me, platform::Vec3 from);
   // Forgets the way (a new goal, a new scene).

@@ -105,13 +105,15 @@ struct DriveCase {
   // Expected signs / ranges.
   float minSteer, maxSteer;
   float minThrottle, maxThrottle;
+  float cornerAhead = 0;
+  float distanceToCorner = 1e9f;
 };
 
 class DriveStickTest : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveStickTest, SteersAndHoldsASpeedThatSuitsTheWay) {
   const DriveCase& c = GetParam();
-  autopilot::DriveState state{Quat::Identity(), c.speed, c.turn, c.distance};
+  autopilot::DriveState state{Quat::Identity(), c.speed, c.turn, c.distance, c.cornerAhead, c.distanceToCorner};
   Stick s = autopilot::DriveStick(state);
   EXPECT_GE(s.horizontal, c.minSteer);
   EXPECT_LE(s.horizontal, c.maxSteer);
@@ -126,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"SharpRightTurnAtSpeedBrakes", 14, 80, 200, 0.99f, 1, -1, -0.5f},
                       DriveCase{"GentleLeftSteersPartly", 10, -15, 200, -0.6f, -0.4f, -1, 1},
                       DriveCase{"FastIntoTheGoalBrakes", 14, 0, 5, -0.01f, 0.01f, -1, -0.5f},
-                      DriveCase{"StoppedShortOfTheGoalCreepsOn", 0, 0, 3, -0.01f, 0.01f, 0.19f, 1}),
+                      DriveCase{"StoppedShortOfTheGoalCreepsOn", 0, 0, 3, -0.01f, 0.01f, 0.19f, 1},
+                      DriveCase{"SlowsForACornerComingUp", 14, 0, 200, -0.01f, 0.01f, -1, -0.5f, 90, 10},
+                      DriveCase{"ACornerFarOffDoesNotSlowIt", 14, 0, 200, -0.01f, 0.01f, -0.05f, 0.05f, 90, 80}),
     CaseName{});
 
 }  // namespace
