@@ -6,9 +6,10 @@
 //   3. Buttons that move the game on: play, OK, next line, continue, resume, get in.
 //   4. In the gameplay scene, a labelled button that is not one of the standing controls:
 //      the action a step offers.
-//   5. Otherwise go to the nearest marked step volume of the level (Travel.h), on foot or
-//      by car, and wait inside it while its task plays out; step out and in again when
-//      nothing happens.
+//   5. Otherwise, while the view is on its character (not through a cut scene's camera),
+//      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
+//      and wait inside it while its task plays out; step out and in again when nothing
+//      happens.
 //
 // Buttons are told apart by their captions and the texts of their panels, as a person
 // reads them. Clicks are paced like a person's taps: a button is tapped only once it has
@@ -286,6 +287,10 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   Sight sight = LookAround(world, settings.levelsRoot);
   if (sight.me == nullptr) {
     waitingFor = "my character to appear";
+    return {};
+  }
+  if (!sight.inView) {
+    waitingFor = "the view to come back to me (" + LevelName() + ")";
     return {};
   }
   if (sight.steps.empty()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Camera.h"
+#include "platform/FollowCamera.h"
 #include "platform/Minimap.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
@@ -145,6 +147,12 @@ Sight LookAround(platform::World& world, const std::string& levelsRoot) {
   }
   if (sight.me == nullptr) sight.me = player != nullptr ? player : car;
   sight.driving = sight.me != nullptr && sight.me == car;
+  if (platform::Camera* view = platform::Camera::Active(world); view != nullptr && sight.me != nullptr) {
+    const GameObject& eye = view->gameObject();
+    const auto* follow = eye.GetComponent<platform::FollowCamera>();
+    sight.inView = eye.IsChildOf(*sight.me) || (follow != nullptr && follow->isActiveAndEnabled() &&
+                                                follow->target.Get() == sight.me);
+  }
 
   GameObject* levels = world.FindByName(levelsRoot);
   if (levels == nullptr) return sight;

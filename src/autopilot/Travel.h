@@ -30,6 +30,9 @@ struct StepVolume {
 struct Sight {
   platform::GameObject* me = nullptr;
   bool driving = false;
+  // The view is on me: the camera drawn follows me or rides with me (no camera at all
+  // counts as yes). Through a cut scene's camera a player only watches.
+  bool inView = true;
   std::vector<StepVolume> steps;
 };
 Sight LookAround(platform::World& world, const std::string& levelsRoot);

@@ -8,6 +8,8 @@
 
 #include "AutopilotTestScene.h"
 #include "characters/PlayerMove.h"
+#include "platform/Camera.h"
+#include "platform/FollowCamera.h"
 #include "platform/NavGraph.h"
 #include "platform/Particles.h"
 
@@ -158,6 +160,42 @@ TEST(AutopilotWalkTest, GivesUpOnALevelWithNothingToPlay) {
   EXPECT_EQ(pilot.ExitCode(), 1);
   EXPECT_NE(pilot.Summary().find("level 5 shows no step to go to"), std::string::npos) << pilot.Summary();
   EXPECT_LT(platform::Time::time(), 4.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Through a cut scene's camera the player only watches; once the view follows her again
+// she walks.
+TEST(AutopilotWalkTest, WaitsWhileTheViewIsNotOnHer) {
+  PilotScene scene("MainScene");
+  auto& w = scene.w;
+  GameObject& player = w.Make("Player");
+  player.SetTag("Player");
+  player.SetPosition({0, 1, 0});
+  player.AddComponent<platform::CharacterController>();
+  player.AddComponent<game::PlayerMove>();
+  GameObject& follow = w.Make("MainCamera");
+  follow.AddComponent<platform::Camera>()->depth = 0;
+  follow.AddComponent<platform::FollowCamera>()->target = &player;
+  GameObject& shot = w.Make("ShotCamera");
+  shot.AddComponent<platform::Camera>()->depth = 3;
+  GameObject& levels = w.Make("Levels");
+  GameObject& level = w.Make("Level00", &levels);
+  GameObject& step = w.Make("Step", &level);
+  step.SetPosition({0, 1, 10});
+  step.AddComponent<platform::BoxCollider>()->isTrigger = true;
+  step.AddComponent<platform::ParticleEffect>();
+  auto* reached = step.AddComponent<steps_testing::TestStep>();
+
+  Autopilot pilot(Settings{});
+  scene.Run(pilot, 3);
+  EXPECT_LT(platform::Distance(player.position(), {0, 1, 0}), 0.1f);
+  EXPECT_NE(pilot.Summary().find("the view to come back to me"), std::string::npos) << pilot.Summary();
+  shot.SetActive(false);
+  scene.Run(pilot, 4);
+  EXPECT_GE(reached->doneAt, 0) << pilot.Summary();
 }
 
 }  // namespace
