@@ -23,24 +23,34 @@ namespace {
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iUnlit;
+uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
+out float vUnlit;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  vNormal = mat3(model) * aNormal;
+  vColor = iColor;
+  vUnlit = iUnlit;
+  gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform float uUnlit;
+in vec4 vColor;
+in float vUnlit;
 uniform vec3 uCamPos;
 uniform float uFog;
 uniform vec3 uFogColor;
@@ -50,38 +60,41 @@ void main() {
   vec3 sun = normalize(vec3(0.45, 0.8, 0.35));
   float diffuse = max(dot(n, sun), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = uColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
-  vec3 rgb = mix(lit, uColor.rgb, uUnlit);
+  vec3 lit = vColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
+  vec3 rgb = mix(lit, vColor.rgb, vUnlit);
   float d = length(vWorld - uCamPos);
   float fog = 1.0 - exp(-uFog * d);
-  rgb = mix(rgb, uFogColor, clamp(fog, 0.0, 0.85) * (1.0 - uUnlit));
-  outColor = vec4(rgb, uColor.a);
+  rgb = mix(rgb, uFogColor, clamp(fog, 0.0, 0.85) * (1.0 - vUnlit));
+  outColor = vec4(rgb, vColor.a);
 }
 )";
 
+// The sky fills what nothing else covered (it is drawn last, at the far plane). The view
+// ray is found per corner: across the screen it varies linearly, so per pixel only the
+// normalising is left.
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
-out vec2 vNdc;
+uniform mat4 uInv;
+out vec3 vDir;
 void main() {
-  vNdc = aPos;
+  vec4 a = uInv * vec4(aPos, -1.0, 1.0);
+  vec4 b = uInv * vec4(aPos, 1.0, 1.0);
+  vDir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
 precision mediump float;
-in vec2 vNdc;
-uniform mat4 uInv;
+in vec3 vDir;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
 out vec4 outColor;
 void main() {
-  vec4 a = uInv * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInv * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(dir.y, 0.0, 1.0), 0.6))
-                        : mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+  float y = normalize(vDir).y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)))
+                    : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
   outColor = vec4(c, 1.0);
 }
 )";
@@ -94,15 +107,31 @@ constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.32f};
 
 float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-// The state a figure is posed from: its Animator's state, else its strongest clip.
-void AnimationOf(const platform::GameObject& o, std::string& state, float& time) {
+}  // namespace
+
+// What a figure is doing: its Animator's state, or, while that state is a resting one, the
+// strongest motion among the controller's bool parameters that are on (game code often
+// drives the look through "walk" and "run" flags alone); else its strongest clip.
+Motion MotionFrom(const platform::GameObject& o, float& time) {
   if (auto* animator = o.GetComponent<platform::Animator>(); animator != nullptr && animator->isActiveAndEnabled()) {
-    state = animator->currentState();
     time = animator->stateTime();
-    return;
+    Motion m = MotionOf(animator->currentState());
+    if (m != Motion::Idle) return m;
+    static constexpr Motion kStrongestFirst[] = {Motion::Lie, Motion::Jump, Motion::Sit, Motion::Kick, Motion::Attack,
+                                                 Motion::Run, Motion::Walk, Motion::Talk, Motion::Act};
+    for (Motion wanted : kStrongestFirst) {
+      for (const auto& [name, on] : animator->bools()) {
+        if (on && MotionOf(name) == wanted) {
+          time = static_cast<float>(platform::Time::time()) * animator->speed;
+          return wanted;
+        }
+      }
+    }
+    return Motion::Idle;
   }
   if (auto* legacy = o.GetComponent<platform::LegacyAnimation>(); legacy != nullptr && legacy->isActiveAndEnabled()) {
     float best = 0;
+    std::string state = "idle";
     for (const auto& s : legacy->states()) {
       if (s->enabled && s->weight >= best) {
         best = s->weight;
@@ -110,13 +139,11 @@ void AnimationOf(const platform::GameObject& o, std::string& state, float& time)
         time = s->time;
       }
     }
-    return;
+    return MotionOf(state);
   }
-  state = "idle";
   time = static_cast<float>(platform::Time::time());
+  return Motion::Idle;
 }
-
-}  // namespace
 
 bool SegmentHitsUnitBox(const Mat4& toLocal, Vec3 from, Vec3 to) {
   Vec3 a = toLocal.TransformPoint(from), b = toLocal.TransformPoint(to);
@@ -145,6 +172,7 @@ SceneRenderer::~SceneRenderer() {
   }
   if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
   if (skyVbo_ != 0) glDeleteBuffers(1, &skyVbo_);
+  if (instanceVbo_ != 0) glDeleteBuffers(1, &instanceVbo_);
   if (program_ != 0) glDeleteProgram(program_);
   if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
 }
@@ -154,10 +182,7 @@ bool SceneRenderer::Init(std::string& error) {
   if (program_ == 0) return false;
   skyProgram_ = BuildProgram(kSkyVertex, kSkyFragment, error);
   if (skyProgram_ == 0) return false;
-  uMvp_ = glGetUniformLocation(program_, "uMvp");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uUnlit_ = glGetUniformLocation(program_, "uUnlit");
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
   uCamPos_ = glGetUniformLocation(program_, "uCamPos");
   uFog_ = glGetUniformLocation(program_, "uFog");
   uFogColor_ = glGetUniformLocation(program_, "uFogColor");
@@ -185,6 +210,20 @@ bool SceneRenderer::Init(std::string& error) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(3 * sizeof(float)));  // NOLINT: GL's offset convention
     m.count = static_cast<GLsizei>(data.indices.size());
+    if (instanceVbo_ == 0) glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (GLuint col = 0; col < 4; ++col) {
+      glEnableVertexAttribArray(2 + col);
+      glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(col * 4 * sizeof(float)));
+      glVertexAttribDivisor(2 + col, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16 * sizeof(float)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20 * sizeof(float)));
+    glVertexAttribDivisor(7, 1);
   }
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &skyVao_);
@@ -215,15 +254,25 @@ bool SceneRenderer::Visible(const Mat4& model, float radius) const {
 }
 
 void SceneRenderer::DrawPart(Primitive primitive, const Mat4& model, Color color, bool unlit) {
-  const Mesh& mesh = meshes_[static_cast<size_t>(primitive)];
-  Mat4 mvp = viewProj_ * model;
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.data());
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.data());
-  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-  glUniform1f(uUnlit_, unlit ? 1.0f : 0.0f);
-  glBindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+  Instance in;
+  std::copy(model.m.begin(), model.m.end(), in.model);
+  in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+  in.unlit = unlit ? 1.0f : 0.0f;
+  queued_[static_cast<size_t>(primitive)].push_back(in);
   ++drawCalls_;
+}
+
+void SceneRenderer::FlushParts() {
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    std::vector<Instance>& list = queued_[i];
+    if (list.empty()) continue;
+    const Mesh& mesh = meshes_[i];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
+    list.clear();
+  }
 }
 
 bool SceneRenderer::Draw(platform::World& world, int width, int height) {
@@ -246,21 +295,11 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  // Sky (and the far ground below the horizon).
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(skyProgram_);
-  Mat4 inv = viewProj_.Inverse();
-  glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.data());
-  glUniform3f(uSkyHorizon_, kHorizon.r, kHorizon.g, kHorizon.b);
-  glUniform3f(uSkyZenith_, kZenith.r, kZenith.g, kZenith.b);
-  glUniform3f(uSkyGround_, kFarGround.r, kFarGround.g, kFarGround.b);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_.data());
   glUniform3f(uCamPos_, eyePos.x, eyePos.y, eyePos.z);
   glUniform1f(uFog_, 0.0035f);
   glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
@@ -317,11 +356,9 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
         break;
       }
       case platform::MeshShape::Figure: {
-        std::string state;
         float time = 0;
-        AnimationOf(*o, state, time);
+        Motion motion = MotionFrom(*o, time);
         FigureLook look{size.y, mesh->color, mesh->secondaryColor, mesh->skinColor};
-        Motion motion = MotionOf(state);
         for (const Part& p : PoseFigure(look, motion, time)) DrawPart(p.primitive, base * p.local, p.color, mesh->unlit);
         if (motion != Motion::Lie) {
           Vec3 feet = o->position();
@@ -344,12 +381,26 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
     }
   }
 
-  // See-through things: blob shadows, then the particle effects that play.
+  FlushParts();
+  // The sky, where nothing solid was drawn (and the far ground below the horizon).
+  glUseProgram(skyProgram_);
+  Mat4 inv = viewProj_.Inverse();
+  glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.data());
+  glUniform3f(uSkyHorizon_, kHorizon.r, kHorizon.g, kHorizon.b);
+  glUniform3f(uSkyZenith_, kZenith.r, kZenith.g, kZenith.b);
+  glUniform3f(uSkyGround_, kFarGround.r, kFarGround.g, kFarGround.b);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glUseProgram(program_);
+
+  // See-through things: blob shadows and walls in the camera's way, then the particle
+  // effects that play.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const Blob& b : shadows) DrawPart(Primitive::Sphere, b.model, kShadow, true);
   for (const Ghost& g : ghosts) DrawPart(Primitive::Box, g.model, g.color, false);
+  FlushParts();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   for (platform::ParticleEffect* fx : world.FindObjectsOfType<platform::ParticleEffect>()) {
     if (!fx->isPlaying() || !fx->enabled()) continue;
@@ -384,6 +435,7 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
                {c.r, c.g, c.b, 0.12f * c.a}, true);
     }
   }
+  FlushParts();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "desktop/Gl.h"
 #include "desktop/GlMath.h"
@@ -12,6 +13,11 @@
 #include "platform/World.h"
 
 namespace desktop {
+
+// What a figure on `o` is doing, and how long it has been at it: its Animator's state,
+// or, while that state is a resting one, the strongest motion among the controller's bool
+// parameters that are on ("walk", "run"...); else its LegacyAnimation's strongest clip.
+Motion MotionFrom(const platform::GameObject& o, float& time);
 
 // True when the segment from `from` to `to` passes through the box -0.5..0.5 of the frame
 // that `toLocal` maps into (a wall between a camera and what it looks at).
@@ -37,12 +43,22 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
   };
+  // One drawn primitive: its model matrix, colour and lighting, drawn in batches.
+  struct Instance {
+    float model[16];
+    float color[4];
+    float unlit;
+  };
+  // Queues one primitive; FlushParts draws the queue, one instanced call per primitive.
   void DrawPart(Primitive primitive, const Mat4& model, platform::Color color, bool unlit);
+  void FlushParts();
   bool Visible(const Mat4& model, float radius) const;
 
   GLuint program_ = 0, skyProgram_ = 0;
   GLuint skyVao_ = 0, skyVbo_ = 0;
-  GLint uMvp_ = -1, uModel_ = -1, uColor_ = -1, uUnlit_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;
+  GLint uViewProj_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;
+  GLuint instanceVbo_ = 0;
+  std::array<std::vector<Instance>, static_cast<size_t>(Primitive::Count)> queued_;
   GLint uSkyInv_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyGround_ = -1;
   std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
   Mat4 viewProj_;

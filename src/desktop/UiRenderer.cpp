@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/InputMapper.h"
 #include "platform/AdNetworks.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
@@ -59,6 +60,14 @@ const platform::Selectable* SelectableOf(const platform::GameObject& o) {
     if (p->GetComponent<platform::Canvas>() != nullptr) break;
   }
   return nullptr;
+}
+
+bool IsRoundControl(const platform::GameObject& o, const platform::Image& image) {
+  if (image.sprite.name.find("joystick") != std::string::npos) return true;
+  for (const OnScreenButton& b : OnScreenButtons()) {
+    if (o.name() == b.objectName) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -157,6 +166,16 @@ void UiRenderer::Triangle(Vec2 a, Vec2 b, Vec2 c, Color k) {
   vertices_.push_back({c.x, c.y, 0, 0, k.r, k.g, k.b, k.a});
 }
 
+void UiRenderer::Disc(Rect r, Color c, float dy) {
+  Vec2 centre{r.center().x, r.center().y + dy};
+  constexpr int kSteps = 40;
+  for (int i = 0; i < kSteps; ++i) {
+    float a0 = 2 * platform::kPi * static_cast<float>(i) / kSteps, a1 = 2 * platform::kPi * static_cast<float>(i + 1) / kSteps;
+    Triangle(centre, {centre.x + std::cos(a0) * r.width * 0.5f, centre.y + std::sin(a0) * r.height * 0.5f},
+             {centre.x + std::cos(a1) * r.width * 0.5f, centre.y + std::sin(a1) * r.height * 0.5f}, c);
+  }
+}
+
 void UiRenderer::Line(std::string_view text, float x, float top, float pixelSize, Color color) {
   const Font& f = font_;
   UseTexture(f.texture());
@@ -241,6 +260,19 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
         return;
       }
     }
+  }
+  if (IsRoundControl(o, image)) {
+    // The joystick and the on-screen input buttons are discs, as under a thumb.
+    Disc(r, {0, 0, 0, 0.25f * base.a}, -std::max(2.0f, r.height * 0.05f));
+    Disc(r, base, 0);
+    return;
+  }
+  if (o.name() == "PauseButton") {
+    Quad(r, base);
+    Color bar{0.15f, 0.15f, 0.2f, base.a};
+    Quad({r.x + r.width * 0.3f, r.y + r.height * 0.25f, r.width * 0.14f, r.height * 0.5f}, bar);
+    Quad({r.x + r.width * 0.56f, r.y + r.height * 0.25f, r.width * 0.14f, r.height * 0.5f}, bar);
+    return;
   }
   if (isButton) {
     // A raised button: a shadow below, a highlight along the top.

@@ -52,6 +52,8 @@ class UiRenderer {
   };
   void Quad(platform::Rect r, platform::Color c);
   void QuadUv(platform::Rect r, float u0, float v0, float u1, float v1, platform::Color c);
+  // An ellipse filling `r`, moved up by `dy`.
+  void Disc(platform::Rect r, platform::Color c, float dy);
   void Triangle(platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Color color);
   void UseTexture(GLuint texture);
   void Flush();

@@ -9,6 +9,7 @@
 
 #include "desktop/GlMath.h"
 #include "desktop/SceneRenderer.h"
+#include "platform/Animation.h"
 #include "support/TestWorld.h"
 
 using desktop::Mat4;
@@ -178,6 +179,46 @@ TEST(SeeThroughTest, OnlyWhatStandsBetweenTheCameraAndItsTargetIsFound) {
       {"starts inside", {0, 2, 5}, {0, 2, 20}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(desktop::SegmentHitsUnitBox(toLocal, c.from, c.to), c.hit) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FigureMotionTest, TheAnimatorsStateOrItsFlagsOrTheStrongestClipChooseTheMotion) {
+  const struct {
+    const char* name;
+    const char* state;
+    std::vector<std::pair<const char*, bool>> flags;
+    Motion motion;
+  } cases[] = {
+      {"resting", "idle", {}, Motion::Idle},
+      {"the state says", "talk", {{"walk", true}}, Motion::Talk},
+      {"walk flag", "idle", {{"walk", true}, {"idle", true}}, Motion::Walk},
+      {"run beats walk", "idle", {{"walk", true}, {"run", true}}, Motion::Run},
+      {"flags off", "idle", {{"walk", false}, {"run", false}}, Motion::Idle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestWorld w;
+    platform::GameObject& o = w.Make("Figure");
+    auto* animator = o.AddComponent<platform::Animator>();
+    animator->states = {"idle", "walk", "run", "talk"};
+    w.Frames(1);
+    animator->Play(c.state);
+    for (const auto& [flag, on] : c.flags) animator->SetBool(flag, on);
+    float time = -1;
+    EXPECT_EQ(desktop::MotionName(desktop::MotionFrom(o, time)), desktop::MotionName(c.motion));
+    EXPECT_GE(time, 0.0f);
+  }
+  testing_support::TestWorld w;
+  platform::GameObject& o = w.Make("Clips");
+  auto* clips = o.AddComponent<platform::LegacyAnimation>();
+  clips->clips = {{"idle", 1, true}, {"run", 1, true}};
+  w.Frames(1);
+  clips->Play("run");
+  float time = 0;
+  EXPECT_EQ(desktop::MotionName(desktop::MotionFrom(o, time)), desktop::MotionName(Motion::Run));
 }
 
 }  // namespace
