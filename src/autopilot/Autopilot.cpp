@@ -102,7 +102,7 @@ struct Autopilot::State {
   bool failedShown = false;
   int failures = 0;
   struct Completed {
-    int level;
+    int level;  // -1: not known (the run started inside a level it was not told of)
     double seconds;
   };
   std::vector<Completed> completed;
@@ -132,7 +132,7 @@ struct Autopilot::State {
     std::string s;
     for (const Completed& c : completed) {
       if (!s.empty()) s += ", ";
-      s += std::to_string(c.level) + " (" + Seconds(c.seconds) + ")";
+      s += (c.level >= 0 ? std::to_string(c.level) : std::string("?")) + " (" + Seconds(c.seconds) + ")";
     }
     return s;
   }
@@ -200,6 +200,7 @@ Stick Autopilot::State::Decide(platform::World& world, double runTime) {
       successSeen = true;
       successAt = runTime;
       completed.push_back({level.value_or(-1), now - levelStart});
+      failures = 0;  // the retries are per level
     }
     if (settings.level) {
       Finish(0, "reached the success box of level " + std::to_string(*settings.level) + " in " +
