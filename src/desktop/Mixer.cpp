@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/GameObject.h"
 #include "platform/SceneLoader.h"
@@ -250,6 +251,20 @@ size_t Mixer::VoicesOf(platform::Handle source) const {
   return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; }));
 }
 
+namespace {
+bool SoundHardwareLikely() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    for (const char* socket : {"pulse/native", "pipewire-0"}) {
+      if (std::filesystem::exists(std::filesystem::path(runtime) / socket, ec)) return true;
+    }
+  }
+  return std::getenv("PULSE_SERVER") != nullptr;
+}
+}  // namespace
+
 AudioDevice::~AudioDevice() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -274,6 +289,17 @@ bool AudioDevice::Open(std::ostream& log) {
     return true;
   };
   const char* forced = std::getenv("SDL_AUDIODRIVER");
+  if (forced == nullptr && !SoundHardwareLikely()) {
+    // No sound card and no sound server: go silent at once rather than let each driver
+    // library print its own complaints.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bool ok = tryOpen();
+    unsetenv("SDL_AUDIODRIVER");
+    silent_ = true;
+    log << "sound: no sound card or sound server found; playing silently\n";
+    if (ok) SDL_PauseAudioDevice(device_, 0);
+    return ok;
+  }
   if (!tryOpen()) {
     std::string why = SDL_GetError();
     if (forced == nullptr || std::string(forced) != "dummy") {

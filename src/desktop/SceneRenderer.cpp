@@ -360,6 +360,20 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
         Motion motion = MotionFrom(*o, time);
         FigureLook look{size.y, mesh->color, mesh->secondaryColor, mesh->skinColor};
         for (const Part& p : PoseFigure(look, motion, time)) DrawPart(p.primitive, base * p.local, p.color, mesh->unlit);
+        if (motion == Motion::Talk) {
+          // A speech bubble over the head while the figure talks.
+          float bob = 0.05f * std::sin(static_cast<float>(platform::Time::time()) * 5.0f);
+          Mat4 bubble = base * Mat4::Translation({0.25f, size.y + 0.35f + bob, 0});
+          DrawPart(Primitive::Sphere, bubble * Mat4::Scaling({0.42f, 0.3f, 0.12f}), {1, 1, 1, 1}, true);
+          DrawPart(Primitive::Sphere, bubble * Mat4::Translation({-0.12f, -0.16f, 0}) * Mat4::Scaling({0.1f, 0.1f, 0.08f}),
+                   {1, 1, 1, 1}, true);
+          for (float x : {-0.1f, 0.0f, 0.1f}) {
+            DrawPart(Primitive::Sphere, bubble * Mat4::Translation({x, 0, -0.07f}) * Mat4::Scaling(Vec3::One() * 0.05f),
+                     {0.2f, 0.2f, 0.25f, 1}, true);
+            DrawPart(Primitive::Sphere, bubble * Mat4::Translation({x, 0, 0.07f}) * Mat4::Scaling(Vec3::One() * 0.05f),
+                     {0.2f, 0.2f, 0.25f, 1}, true);
+          }
+        }
         if (motion != Motion::Lie) {
           Vec3 feet = o->position();
           shadows.push_back({Mat4::Pose({feet.x, feet.y + 0.02f, feet.z}, Quat::Identity(), {0.8f, 0.02f, 0.8f})});
