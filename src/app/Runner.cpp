@@ -67,10 +67,8 @@ int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream&
 
 int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
                 std::ostream& err) {
-  // The autopilot asked for one level starts in the gameplay scene with that level stored,
-  // as the selector would leave it (the selector only offers levels already opened).
   Options run = options;
-  if (run.autopilot && run.level && run.scene == "MainMenu") run.scene = "MainScene";
+  if (run.autopilot) run.scene = autopilot::StartScene(run.scene, run.level);
 
   Session session(run, contentDir, argv0, out, err);
   if (int code = session.Start(); code != 0) return code;

@@ -202,7 +202,8 @@ Stick Autopilot::State::Decide(platform::World& world, double runTime) {
       completed.push_back({level.value_or(-1), now - levelStart});
       failures = 0;  // the retries are per level
     }
-    if (settings.level) {
+    // Asked for a level but started before it (from the menu, say): play on up to it.
+    if (settings.level && level == settings.level) {
       Finish(0, "reached the success box of level " + std::to_string(*settings.level) + " in " +
                     Seconds(completed.back().seconds) + " of game time");
       return {};
@@ -363,6 +364,10 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   waitingFor = std::string(sight.driving ? "driving" : "walking") + " to " + goal->name + " (" +
                Metres(traveller.remaining()) + " to go, stuck " + std::to_string(traveller.stuckCount()) + " time(s))";
   return stick;
+}
+
+std::string StartScene(const std::string& scene, std::optional<int> level) {
+  return level && scene == "MainMenu" ? kGameplayScene : scene;
 }
 
 bool Autopilot::Done() const { return state_->done; }

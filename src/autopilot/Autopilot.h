@@ -36,6 +36,11 @@ struct Settings {
   std::string levelsRoot = "Levels";
 };
 
+// The scene a run played by the autopilot starts in: asked for a level from the menu (the
+// default start), the gameplay scene, with that level stored as the current one; the level
+// selector only offers levels already opened. Any other scene as asked.
+std::string StartScene(const std::string& scene, std::optional<int> level);
+
 class Autopilot {
  public:
   explicit Autopilot(Settings settings);

@@ -78,4 +78,16 @@ TEST_F(AutopilotRunTest, AskedForALevelStartsInTheGameplayScene) {
   EXPECT_NE(out_.str().find("{\"scene\":\"LevelSelector\""), std::string::npos) << out_.str().substr(0, 200);
 }
 
+// Asked for level 6 but started in the selector of a first run, where only level 0 is
+// open: the success of level 0 is not taken for level 6's; it plays on.
+TEST_F(AutopilotRunTest, AnEarlierLevelsSuccessIsNotTheAskedOnes) {
+  const int code = Run({"--level", "6", "--scene", "LevelSelector", "--seconds", "80"});
+  std::string missing;
+  EXPECT_TRUE(InOrder({"Autopilot: tap '1'", "Proceed to Level 1", "] MainScene"}, &missing))
+      << "missing " << missing << " in\n"
+      << out_.str();
+  EXPECT_EQ(out_.str().find("reached the success box of level 6"), std::string::npos) << out_.str();
+  EXPECT_NE(code, 0);
+}
+
 }  // namespace
