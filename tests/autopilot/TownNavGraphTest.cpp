@@ -1,11 +1,14 @@
 // The town's navigation graph as shipped: every link is a straight move clear of the
-// solids for whoever may take it (a person on a walk link, a car on a road link), and
-// every place is reachable from the middle of the town, by road where it is on a road.
+// solids for whoever may take it (a person on a walk link, a car on a road link), also
+// with each level's own pieces in place (its doors open), and every place is reachable
+// from the middle of the town, by road where it is on a road.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "autopilot/Travel.h"
+#include "missions/DirectionCheckpoint.h"
+#include "missions/OnOffEnv.h"
 #include "platform/NavGraph.h"
 #include "support/ShippedScenes.h"
 
@@ -23,9 +26,21 @@ class TownNavGraphTest : public testing_support::ShippedScenes {
     for (const char* tag : {"Player", "PlayerCar"}) {
       while (platform::GameObject* o = world_->FindWithTag(tag)) o->SetActive(false);
     }
-    for (platform::GameObject* level : Object("levels").children()) level->SetActive(false);
+    for (platform::GameObject* level : Levels()) level->SetActive(false);
     graph = world_->FindObjectOfType<NavGraph>();
     ASSERT_NE(graph, nullptr);
+  }
+  std::vector<platform::GameObject*> Levels() { return Object("levels").children(); }
+  // The links that a person (walk) or a car (road) could not take in a straight line.
+  std::vector<std::string> BlockedLinks() {
+    std::vector<std::string> blocked;
+    for (const platform::NavLink& link : graph->links) {
+      const float halfWidth = link.kind == "road" ? 1.2f : 0.45f;
+      if (!autopilot::ClearLine(*world_, Point(link.from).position, Point(link.to).position, halfWidth, nullptr)) {
+        blocked.push_back(link.from + " - " + link.to + " (" + link.kind + ")");
+      }
+    }
+    return blocked;
   }
   const platform::NavPoint& Point(const std::string& name) {
     return graph->points[static_cast<size_t>(graph->IndexOf(name))];
@@ -38,9 +53,31 @@ TEST_F(TownNavGraphTest, EveryLinkIsClearForWhoTakesIt) {
   for (const platform::NavLink& link : graph->links) {
     ASSERT_GE(graph->IndexOf(link.from), 0) << link.from;
     ASSERT_GE(graph->IndexOf(link.to), 0) << link.to;
-    const float halfWidth = link.kind == "road" ? 1.2f : 0.45f;
-    EXPECT_TRUE(autopilot::ClearLine(*world_, Point(link.from).position, Point(link.to).position, halfWidth, nullptr))
-        << link.from << " - " << link.to << " (" << link.kind << ")";
+  }
+  EXPECT_EQ(BlockedLinks(), std::vector<std::string>{});
+}
+
+// A level's partitions and props leave the graph's links clear; its doors are taken open
+// (what its door volumes and its steps switch off).
+TEST_F(TownNavGraphTest, EachLevelsOwnPiecesLeaveTheLinksClear) {
+  for (platform::GameObject* level : Levels()) {
+    if (level->childCount() == 0) continue;
+    level->SetActive(true);
+    std::vector<platform::GameObject*> doors;
+    auto take = [&doors](const std::vector<platform::Ref<platform::GameObject>>& off) {
+      for (const auto& o : off) {
+        if (o && o->activeSelf()) doors.push_back(o.Get());
+      }
+    };
+    for (game::OnOffEnv* env : level->GetComponentsInChildren<game::OnOffEnv>(true)) take(env->OffObject);
+    for (game::DirectionCheckpoint* step : level->GetComponentsInChildren<game::DirectionCheckpoint>(true)) {
+      take(step->OffItems);
+    }
+    for (platform::GameObject* door : doors) door->SetActive(false);
+    world_.Frames(1);  // the physics takes the switched pieces in
+    EXPECT_EQ(BlockedLinks(), std::vector<std::string>{}) << level->name();
+    for (platform::GameObject* door : doors) door->SetActive(true);
+    level->SetActive(false);
   }
 }
 
