@@ -205,7 +205,8 @@ Stick Autopilot::State::Decide(platform::World& world, double runTime) {
     // Asked for a level but started before it (from the menu, say): play on up to it.
     if (settings.level && level == settings.level) {
       Finish(0, "reached the success box of level " + std::to_string(*settings.level) + " in " +
-                    Seconds(completed.back().seconds) + " of game time");
+                    Seconds(completed.back().seconds) + " of game time (stuck " +
+                    std::to_string(traveller.stuckCount()) + " time(s) on the way)");
       return {};
     }
     if (screen.Shows(kFinalTitle)) {

@@ -256,20 +256,25 @@ Stick Traveller::Toward(platform::World& world, GameObject& me, Vec3 goal, bool 
 
   // Places passed, and shortcuts: head for the furthest place of the way in plain sight
   // (a detour is walked to its end first).
-  while (next_ + 1 < way_.size() && (Flat(pos, way_[next_]) < reach || (driving && Passed(pos, way_[next_], way_[next_ + 1])))) {
-    ++next_;
-  }
+  const size_t was = next_;
+  auto passed = [&] {
+    return Flat(pos, way_[next_]) < reach || (driving && Passed(pos, way_[next_], way_[next_ + 1]));
+  };
+  while (next_ + 1 < way_.size() && passed()) ++next_;
   if (next_ >= detourEnd_) detourEnd_ = 0;
   if (detourEnd_ == 0 && now - lastPull_ >= kPullEvery) {
     lastPull_ = now;
     for (size_t j = way_.size() - 1; j > next_; --j) {
       if (ClearLine(world, pos, way_[j], halfWidth, &me)) {
         next_ = j;
-        best_ = Flat(pos, way_[next_]);
-        lastProgress_ = now;
         break;
       }
     }
+  }
+  // A new place to make for: progress counts from here.
+  if (next_ != was) {
+    best_ = Flat(pos, way_[next_]);
+    lastProgress_ = now;
   }
   remaining_ = Flat(pos, way_[next_]);
   for (size_t j = next_ + 1; j < way_.size(); ++j) remaining_ += Flat(way_[j - 1], way_[j]);
