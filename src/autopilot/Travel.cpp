@@ -1,3 +1,20 @@
+// Getting from here to a goal, a frame at a time.
+//
+// The way: the navigation graph's shortest way for a walker or a car (straight to the goal
+// when nothing solid lies between). Each frame the mover heads for the next place of the
+// way; a place is passed once within reach (for a car also once it is behind, so a car
+// that cannot turn tightly enough does not circle it), and every quarter second the
+// furthest later place in plain sight becomes the next one, which straightens the way.
+//
+// Stuck: no gain on the next place for a couple of seconds. A car still going well has
+// only lost its way and plans again from where it is; otherwise the mover backs away and
+// aside for a moment, plans again, and puts a detour in front of the new way: round the
+// corners of the solid that blocks the straight move (one corner, or two to get round a
+// wall's end), else a side step that grows with every try. A detour is walked to its end
+// before any shortcut is taken.
+//
+// "In plain sight" is ClearLine: rays at knee and head height along the centre line and
+// both sides of the mover's width, skipping the mover itself.
 #include "autopilot/Travel.h"
 
 #include <algorithm>
