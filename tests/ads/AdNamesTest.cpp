@@ -11,37 +11,17 @@
 #include "ads/AdsManager.h"
 #include "ads/SuccessBanner.h"
 #include "ads/WatchVideo.h"
+#include "support/RegisteredNames.h"
 
 namespace {
 
-using platform::ArgKind;
-
-using FieldList = std::vector<std::pair<std::string, std::string>>;  // name, default as JSON
-
-struct NamesCase {
-  const char* name;
-  const platform::TypeInfo& (*type)();
-  FieldList fields;
-  std::vector<std::string> ops;  // none takes an argument
-};
-void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
+using testing_support::NamesCase;
+using testing_support::NoArgumentOps;
 
 class AdNamesTest : public ::testing::TestWithParam<NamesCase> {};
 
-TEST_P(AdNamesTest, FieldsInOrderWithTheirStartValues) {
-  FieldList fields;
-  for (const platform::FieldInfo& f : GetParam().type().fields) fields.emplace_back(f.name, f.defaultJson);
-  EXPECT_EQ(fields, GetParam().fields);
-}
-
-TEST_P(AdNamesTest, OperationsAsSpelledWithoutArguments) {
-  const platform::TypeInfo& type = GetParam().type();
-  EXPECT_EQ(type.ops.size(), GetParam().ops.size());
-  for (const std::string& op : GetParam().ops) {
-    const platform::OperationInfo* info = type.FindOp(op);
-    ASSERT_NE(info, nullptr) << op;
-    EXPECT_EQ(info->arg, ArgKind::None) << op;
-  }
+TEST_P(AdNamesTest, FieldsInOrderWithTheirStartValuesAndOperationsWithoutArguments) {
+  testing_support::ExpectRegisteredNames(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,17 +30,17 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"AdsManager",
                   &game::AdsManager::StaticType,
                   {},
-                  {"RequestBanner", "RequestSuccessBanner", "RequestInterstitial", "GameStart", "MenuExit", "Home",
-                   "Restart", "ShowLoadingBanner", "ShowSuccessBanner", "HideSuccessBanner", "Advertisement2", "RateUs",
-                   "MoreGames", "Destroybanner"}},
+                  NoArgumentOps({"RequestBanner", "RequestSuccessBanner", "RequestInterstitial", "GameStart",
+                                 "MenuExit", "Home", "Restart", "ShowLoadingBanner", "ShowSuccessBanner",
+                                 "HideSuccessBanner", "Advertisement2", "RateUs", "MoreGames", "Destroybanner"})},
         NamesCase{"WatchVideo",
                   &game::WatchVideo::StaticType,
                   {{"CoinsText", "null"}, {"NotAvailPopup", "null"}, {"updatecoins", "false"}},
-                  {"watchvideo", "ifvideowatched", "ifvideonotwatched"}},
+                  NoArgumentOps({"watchvideo", "ifvideowatched", "ifvideonotwatched"})},
         NamesCase{"SuccessBanner",
                   &game::SuccessBanner::StaticType,
                   {{"BannerImage", "null"}, {"BannerSprites", "[]"}, {"Bannerurl", "[]"}},
-                  {"BannerLink"}}),
+                  NoArgumentOps({"BannerLink"})}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

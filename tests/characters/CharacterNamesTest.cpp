@@ -13,43 +13,19 @@
 #include "characters/PlayerInputControllerC.h"
 #include "characters/PlayerMove.h"
 #include "characters/PlayerSounds.h"
+#include "support/RegisteredNames.h"
 
 namespace game {
 namespace {
 
-using FieldList = std::vector<std::pair<std::string, std::string>>;  // name, default as JSON
+class CharacterNamesTest : public ::testing::TestWithParam<testing_support::NamesCase> {};
 
-FieldList Fields(const platform::TypeInfo& type) {
-  FieldList out;
-  for (const platform::FieldInfo& f : type.fields) out.emplace_back(f.name, f.defaultJson);
-  return out;
-}
-
-struct NamesCase {
-  const char* name;
-  const platform::TypeInfo& (*type)();
-  FieldList fields;
-  std::vector<std::pair<std::string, platform::ArgKind>> ops;
-};
-void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
-
-class CharacterNamesTest : public ::testing::TestWithParam<NamesCase> {};
-
-TEST_P(CharacterNamesTest, FieldsInOrderWithTheirStartValues) {
-  EXPECT_EQ(Fields(GetParam().type()), GetParam().fields);
-}
-
-TEST_P(CharacterNamesTest, OperationsAsSpelled) {
-  const platform::TypeInfo& type = GetParam().type();
-  ASSERT_EQ(type.ops.size(), GetParam().ops.size());
-  for (const auto& [op, arg] : GetParam().ops) {
-    const platform::OperationInfo* info = type.FindOp(op);
-    ASSERT_NE(info, nullptr) << op;
-    EXPECT_EQ(info->arg, arg) << op;
-  }
+TEST_P(CharacterNamesTest, FieldsInOrderWithTheirStartValuesAndOperationsAsSpelled) {
+  testing_support::ExpectRegisteredNames(GetParam());
 }
 
 using platform::ArgKind;
+using testing_support::NamesCase;
 
 INSTANTIATE_TEST_SUITE_P(
     Player, CharacterNamesTest,

@@ -20,6 +20,7 @@
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
 #include "support/GameplayFixture.h"
+#include "support/RegisteredNames.h"
 #include "support/ShippedScenes.h"
 
 namespace game {
@@ -38,32 +39,14 @@ constexpr int kCarLevel = 8;
 
 // --- Names the scene data binds to --------------------------------------------------------
 
-using FieldList = std::vector<std::pair<std::string, std::string>>;  // name, default as JSON
-
-struct NamesCase {
-  const char* name;
-  const platform::TypeInfo& (*type)();
-  FieldList fields;
-  std::vector<std::pair<std::string, platform::ArgKind>> ops;
-};
-void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
-
-class CarNamesTest : public ::testing::TestWithParam<NamesCase> {};
+class CarNamesTest : public ::testing::TestWithParam<testing_support::NamesCase> {};
 
 TEST_P(CarNamesTest, FieldsInOrderWithTheirStartValuesAndOperationsAsSpelled) {
-  const platform::TypeInfo& type = GetParam().type();
-  FieldList fields;
-  for (const platform::FieldInfo& f : type.fields) fields.emplace_back(f.name, f.defaultJson);
-  EXPECT_EQ(fields, GetParam().fields);
-  ASSERT_EQ(type.ops.size(), GetParam().ops.size());
-  for (const auto& [op, arg] : GetParam().ops) {
-    const platform::OperationInfo* info = type.FindOp(op);
-    ASSERT_NE(info, nullptr) << op;
-    EXPECT_EQ(info->arg, arg) << op;
-  }
+  testing_support::ExpectRegisteredNames(GetParam());
 }
 
 using platform::ArgKind;
+using testing_support::NamesCase;
 
 INSTANTIATE_TEST_SUITE_P(
     Car, CarNamesTest,
