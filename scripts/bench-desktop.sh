@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Frame rate of the desktop window at 1280x720 under a virtual X display (Xvfb, Mesa's
 # software renderer), in the largest level: the one with the most objects switched on at
-# its start. Each run draws every frame of the level's first seconds as fast as it can
-# (the screenshot mode: fixed 1/60 s steps, no waiting for the screen); the figure is the
-# median of the runs' frames a second.
+# its start. In each run the autopilot plays the level while every frame of its first
+# seconds is drawn as fast as it can be (the screenshot mode: fixed 1/60 s steps, no waiting
+# for the screen); the figure is the median of the runs' frames a second. The 3D view's
+# resolution adapts to keep up (the runs print the share it settled at);
+# GAME_RENDER_SCALE=1 pins it to every pixel.
 #
-#   scripts/bench-desktop.sh [--level N] [--runs R] [--seconds S]
+#   scripts/bench-desktop.sh [--level N] [--runs R] [--seconds S] [--cores C]
+# --cores C keeps the game (and Mesa's drawing threads) on the first C cores, to stand for
+# a smaller machine.
 # GAME_BUILD_DIR picks the build folder (default: build/default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 level=""
 runs=3
 seconds=20
+cores=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --level) level="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
+    --cores) cores="$2"; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -42,9 +48,16 @@ if [ -z "$level" ]; then
   echo "largest level: $level ($best objects switched on at its start)"
 fi
 
+pin=()
+used="$(nproc)"
+if [ -n "$cores" ]; then
+  pin=(taskset -c "0-$((cores - 1))")
+  export LP_NUM_THREADS="$cores"
+  used="$cores"
+fi
 figures=()
 for r in $(seq 1 "$runs"); do
-  line="$(SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene MainScene --level "$level" \
+  line="$(SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "${pin[@]}" "$game" --autopilot --scene MainScene --level "$level" \
             --width 1280 --height 720 --screenshot "$work/frame.png" --at "$seconds" --data-dir "$work/run-$r" 2>&1 |
           grep '^desktop: ' | tail -1)"
   echo "run $r: $line"
@@ -52,4 +65,4 @@ for r in $(seq 1 "$runs"); do
   figures+=("$fps")
 done
 median="$(printf '%s\n' "${figures[@]}" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}')"
-echo "level $level at 1280x720: median $median frames a second over $runs runs ($(nproc) cores)"
+echo "level $level at 1280x720: median $median frames a second over $runs runs ($used cores)"

@@ -96,6 +96,9 @@ int DesktopApp::Open() {
     err_ << "game: drawing does not start: " << error << '\n';
     return 1;
   }
+  if (const char* fixed = std::getenv("GAME_RENDER_SCALE"); fixed != nullptr && *fixed != '\0') {
+    scene_->SetFixedScale(std::strtof(fixed, nullptr));
+  }
 
   session_ = std::make_unique<app::Session>(options_, contentDir_, argv0_, out_, err_);
   if (int code = session_->Start(); code != 0) return code;
@@ -177,8 +180,11 @@ void DesktopApp::Frame(double frameTime, bool draw) {
   session_->Step(frameTime);
   audio_->Update(session_->world());
   if (draw) {
+    Uint64 start = SDL_GetPerformanceCounter();
     Render();
     SDL_GL_SwapWindow(window_);
+    scene_->NoteFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency()));
   }
 }
 
@@ -202,6 +208,14 @@ Picture DesktopApp::Capture() {
 
 int DesktopApp::RunScreenshot() {
   using Clock = std::chrono::steady_clock;
+#if GAME_HAS_AUTOPILOT
+  // The autopilot may play up to the picture (and the benchmark plays through it).
+  std::unique_ptr<autopilot::Autopilot> pilot;
+  if (options_.autopilot) {
+    pilot = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
+    session_->SetBeforeFrame([p = pilot.get()](platform::World& w, double t) { p->BeforeFrame(w, t); });
+  }
+#endif
   const double at = options_.screenshotAt;
   long frames = 0;
   double drawSeconds = 0;
@@ -220,7 +234,8 @@ int DesktopApp::RunScreenshot() {
   platform::Vec2 size = drawableSize();
   err_ << "desktop: " << frames << " frames at " << static_cast<int>(size.x) << "x" << static_cast<int>(size.y) << " in "
        << drawSeconds << " s: " << (drawSeconds > 0 ? static_cast<double>(frames) / drawSeconds : 0.0)
-       << " frames a second (scene '" << session_->world().sceneName() << "', " << total << " s in all)\n";
+       << " frames a second (scene '" << session_->world().sceneName() << "', " << total << " s in all; 3D view at "
+       << static_cast<int>(std::lround(scene_->scale() * 100)) << "% of the window's size)\n";
   std::string error;
   if (!WritePng(options_.screenshotFile, picture, error)) {
     err_ << "game: " << error << '\n';

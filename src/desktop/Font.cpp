@@ -88,6 +88,10 @@ bool Font::Load(const std::string& file, int baseSize, std::string& error) {
     g.v1 = static_cast<float>(r.y + r.surface->h) / static_cast<float>(atlasH);
     SDL_FreeSurface(r.surface);
   }
+  // The white texel sits in the atlas's unused corner (glyphs start at 1, 1).
+  pixels[0] = pixels[1] = pixels[2] = pixels[3] = 255;
+  whiteU_ = 0.5f / kAtlasW;
+  whiteV_ = 0.5f / static_cast<float>(atlasH);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasW, atlasH, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

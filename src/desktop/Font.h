@@ -33,6 +33,10 @@ class Font {
   float lineHeight() const { return lineHeight_; }
   // The glyph of a code point; '?' for one the atlas lacks.
   const Glyph& GlyphOf(char32_t codePoint) const;
+  // A texel of opaque white in the atlas: flat shapes drawn with it share the text's
+  // texture, so the whole UI goes out in one batch.
+  float whiteU() const { return whiteU_; }
+  float whiteV() const { return whiteV_; }
   // Width of `text` (UTF-8) at `pixelSize`.
   float Measure(std::string_view text, float pixelSize) const;
 
@@ -43,6 +47,7 @@ class Font {
   GLuint texture_ = 0;
   int baseSize_ = 0;
   float lineHeight_ = 0;
+  float whiteU_ = 0, whiteV_ = 0;
   std::array<Glyph, 256> glyphs_{};
 };
 

@@ -20,6 +20,8 @@ namespace desktop {
 
 namespace {
 
+// Light is worked out per vertex (the solids are flat-faced, so it is exact for them);
+// only the fog, which changes across a large face, is left to each pixel.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,42 +32,36 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
 uniform mat4 uViewProj;
-out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
-out float vUnlit;
+out float vFogScale;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(model) * aNormal);
+  vec3 sun = normalize(vec3(0.45, 0.8, 0.35));
+  float diffuse = max(dot(n, sun), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = iColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
+  vColor = vec4(mix(lit, iColor.rgb, iUnlit), iColor.a);
+  vFogScale = 1.0 - iUnlit;
   vWorld = world.xyz;
-  vNormal = mat3(model) * aNormal;
-  vColor = iColor;
-  vUnlit = iUnlit;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(#version 300 es
 precision highp float;
-in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
-in float vUnlit;
+in float vFogScale;
 uniform vec3 uCamPos;
 uniform float uFog;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 sun = normalize(vec3(0.45, 0.8, 0.35));
-  float diffuse = max(dot(n, sun), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
-  vec3 rgb = mix(lit, vColor.rgb, vUnlit);
-  float d = length(vWorld - uCamPos);
-  float fog = 1.0 - exp(-uFog * d);
-  rgb = mix(rgb, uFogColor, clamp(fog, 0.0, 0.85) * (1.0 - vUnlit));
-  outColor = vec4(rgb, vColor.a);
+  float fog = 1.0 - exp(-uFog * length(vWorld - uCamPos));
+  outColor = vec4(mix(vColor.rgb, uFogColor, min(fog, 0.85) * vFogScale), vColor.a);
 }
 )";
 
@@ -173,6 +169,9 @@ SceneRenderer::~SceneRenderer() {
   if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
   if (skyVbo_ != 0) glDeleteBuffers(1, &skyVbo_);
   if (instanceVbo_ != 0) glDeleteBuffers(1, &instanceVbo_);
+  if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
+  if (colorRb_ != 0) glDeleteRenderbuffers(1, &colorRb_);
+  if (depthRb_ != 0) glDeleteRenderbuffers(1, &depthRb_);
   if (program_ != 0) glDeleteProgram(program_);
   if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
 }
@@ -275,15 +274,73 @@ void SceneRenderer::FlushParts() {
   }
 }
 
+void SceneRenderer::SetFixedScale(float scale) {
+  scale_ = std::clamp(scale, 0.25f, 1.0f);
+  adaptive_ = false;
+}
+
+void SceneRenderer::NoteFrameTime(double seconds) {
+  if (!adaptive_) return;
+  averageFrame_ = averageFrame_ == 0 ? seconds : averageFrame_ * 0.9 + seconds * 0.1;
+  if (++framesSinceChange_ < 20) return;
+  constexpr double kBudget = 1.0 / 60.0;
+  if (averageFrame_ > kBudget * 1.05 && scale_ > 0.5f) {
+    scale_ = std::max(0.5f, scale_ - 0.1f);
+    framesSinceChange_ = 0;
+  } else if (averageFrame_ < kBudget * 0.6 && scale_ < 1.0f) {
+    scale_ = std::min(1.0f, scale_ + 0.1f);
+    framesSinceChange_ = 0;
+  }
+}
+
+bool SceneRenderer::EnsureTarget(int width, int height) {
+  if (fbo_ != 0 && width == targetW_ && height == targetH_) return true;
+  if (fbo_ == 0) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glGenRenderbuffers(1, &depthRb_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targetW_ = width;
+  targetH_ = height;
+  return ok;
+}
+
 bool SceneRenderer::Draw(platform::World& world, int width, int height) {
   drawCalls_ = 0;
-  glViewport(0, 0, width, height);
-  platform::Camera* camera = platform::Camera::Active(world);
-  if (camera == nullptr) {
+  if (platform::Camera::Active(world) == nullptr) {
+    glViewport(0, 0, width, height);
     glClearColor(0.05f, 0.06f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return false;
   }
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale_)));
+  if (scale_ >= 0.999f || !EnsureTarget(w, h)) {
+    DrawScene(world, width, height);
+    return true;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  DrawScene(world, w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  return true;
+}
+
+void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
+  glViewport(0, 0, width, height);
+  platform::Camera* camera = platform::Camera::Active(world);
   const platform::GameObject& eye = camera->gameObject();
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   float nearClip = std::max(0.01f, camera->nearClip);
@@ -453,7 +510,6 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
-  return true;
 }
 
 }  // namespace desktop

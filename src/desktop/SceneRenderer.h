@@ -38,6 +38,15 @@ class SceneRenderer {
   // Solid primitives drawn by the last Draw (figures and cars count each part).
   int drawCalls() const { return drawCalls_; }
 
+  // Resolution of the 3D view as a share of the window's (the UI is always drawn at full
+  // resolution). Adaptive by default: when frames take longer than a 60 Hz frame the view
+  // is drawn smaller and scaled up, and it grows back when there is time to spare.
+  // SetFixedScale pins it (1: every pixel drawn).
+  void SetFixedScale(float scale);
+  float scale() const { return scale_; }
+  // The time the last frame took to draw and show, for the adaptive scale.
+  void NoteFrameTime(double seconds);
+
  private:
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -54,6 +63,15 @@ class SceneRenderer {
   void FlushParts();
   bool Visible(const Mat4& model, float radius) const;
 
+  void DrawScene(platform::World& world, int width, int height);
+  bool EnsureTarget(int width, int height);
+
+  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+  float scale_ = 1.0f;
+  bool adaptive_ = true;
+  double averageFrame_ = 0;
+  int framesSinceChange_ = 0;
   GLuint program_ = 0, skyProgram_ = 0;
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLint uViewProj_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;

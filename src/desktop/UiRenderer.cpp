@@ -123,9 +123,7 @@ bool UiRenderer::Init(std::string& error) {
     error = "no font found (install fonts-dejavu-core)";
     return false;
   }
-  if (!font_.Load(file, 48, error)) return false;
-  if (!bold_.Load(Font::FindDefaultFile(true), 48, error)) return false;
-  return true;
+  return font_.Load(file, 48, error);
 }
 
 void UiRenderer::UseTexture(GLuint texture) {
@@ -145,7 +143,8 @@ void UiRenderer::Flush() {
 }
 
 void UiRenderer::QuadUv(Rect r, float u0, float v0, float u1, float v1, Color c) {
-  if (r.width <= 0 || r.height <= 0 || c.a <= 0.001f) return;
+  // A veil of a few percent (a touch area's tint) is not worth filling half the screen for.
+  if (r.width <= 0 || r.height <= 0 || c.a < 0.03f) return;
   // v grows downwards in the atlas while y grows upwards on screen.
   V a{r.x, r.y, u0, v1, c.r, c.g, c.b, c.a};
   V b{r.xMax(), r.y, u1, v1, c.r, c.g, c.b, c.a};
@@ -155,15 +154,16 @@ void UiRenderer::QuadUv(Rect r, float u0, float v0, float u1, float v1, Color c)
 }
 
 void UiRenderer::Quad(Rect r, Color c) {
-  UseTexture(white_);
-  QuadUv(r, 0, 0, 1, 1, c);
+  UseTexture(font_.texture());
+  QuadUv(r, font_.whiteU(), font_.whiteV(), font_.whiteU(), font_.whiteV(), c);
 }
 
 void UiRenderer::Triangle(Vec2 a, Vec2 b, Vec2 c, Color k) {
-  UseTexture(white_);
-  vertices_.push_back({a.x, a.y, 0, 0, k.r, k.g, k.b, k.a});
-  vertices_.push_back({b.x, b.y, 0, 0, k.r, k.g, k.b, k.a});
-  vertices_.push_back({c.x, c.y, 0, 0, k.r, k.g, k.b, k.a});
+  UseTexture(font_.texture());
+  const float u = font_.whiteU(), v = font_.whiteV();
+  vertices_.push_back({a.x, a.y, u, v, k.r, k.g, k.b, k.a});
+  vertices_.push_back({b.x, b.y, u, v, k.r, k.g, k.b, k.a});
+  vertices_.push_back({c.x, c.y, u, v, k.r, k.g, k.b, k.a});
 }
 
 void UiRenderer::Disc(Rect r, Color c, float dy) {
@@ -431,7 +431,7 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
   glUniform2f(uScreen_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  boundTexture_ = white_;
+  boundTexture_ = font_.texture();
 
   for (platform::GameObject* o : platform::UiDrawList(world)) {
     auto* rt = o->GetComponent<platform::RectTransform>();

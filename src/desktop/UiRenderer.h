@@ -71,7 +71,6 @@ class UiRenderer {
   GLuint boundTexture_ = 0;
   std::vector<V> vertices_;
   Font font_;
-  Font bold_;
   platform::Vec2 screen_;
   std::map<platform::Handle, std::pair<int, double>> clickSeen_;  // a button's last count and when it changed
 };
