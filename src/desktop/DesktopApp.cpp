@@ -228,14 +228,17 @@ int DesktopApp::RunScreenshot() {
     drawSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     ++frames;
   }
-  Render();
-  Picture picture = Capture();
   double total = std::chrono::duration<double>(Clock::now() - start).count();
   platform::Vec2 size = drawableSize();
+  const float settledScale = scene_->scale();
+  // The picture itself has every pixel drawn, however the frames before it kept up.
+  scene_->SetFixedScale(1.0f);
+  Render();
+  Picture picture = Capture();
   err_ << "desktop: " << frames << " frames at " << static_cast<int>(size.x) << "x" << static_cast<int>(size.y) << " in "
        << drawSeconds << " s: " << (drawSeconds > 0 ? static_cast<double>(frames) / drawSeconds : 0.0)
        << " frames a second (scene '" << session_->world().sceneName() << "', " << total << " s in all; 3D view at "
-       << static_cast<int>(std::lround(scene_->scale() * 100)) << "% of the window's size)\n";
+       << static_cast<int>(std::lround(settledScale * 100)) << "% of the window's size)\n";
   std::string error;
   if (!WritePng(options_.screenshotFile, picture, error)) {
     err_ << "game: " << error << '\n';

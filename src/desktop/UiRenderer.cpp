@@ -123,7 +123,7 @@ bool UiRenderer::Init(std::string& error) {
     error = "no font found (install fonts-dejavu-core)";
     return false;
   }
-  return font_.Load(file, 48, error);
+  return font_.Load(file, 64, error);
 }
 
 void UiRenderer::UseTexture(GLuint texture) {
