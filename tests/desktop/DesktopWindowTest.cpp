@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -156,6 +157,38 @@ TEST_F(DesktopWindowTest, ClickingWhereThePlayButtonIsDrawnOpensTheLevelSelector
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   ASSERT_TRUE(StepUntil([&] { return app_->session().world().sceneName() == "LevelSelector"; }, 40.0)) << out_.str();
+}
+
+TEST_F(DesktopWindowTest, TheWindowsOwnKeysShowTheHelpAndMuteTheSound) {
+  app::Options o;
+  o.scene = "LevelSelector";
+  Open(o);
+  StepUntil([] { return false; }, 0.5);
+  auto press = [&](SDL_Scancode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.scancode = key;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    app_->PumpEvents();
+    app_->Frame(1.0 / 60.0, false);
+  };
+  app_->Render();
+  Picture plain = app_->Capture();
+  press(SDL_SCANCODE_F1);
+  app_->Render();
+  Picture help = app_->Capture();
+  EXPECT_NE(help.rgb, plain.rgb);
+  press(SDL_SCANCODE_F1);
+  app_->Render();
+  EXPECT_EQ(app_->Capture().rgb, plain.rgb);
+
+  ASSERT_FALSE(platform::AudioSettings::muted());
+  press(SDL_SCANCODE_M);
+  EXPECT_TRUE(platform::AudioSettings::muted());
+  press(SDL_SCANCODE_M);
+  EXPECT_FALSE(platform::AudioSettings::muted());
 }
 
 TEST_F(DesktopWindowTest, AMinimisedWindowStopsGameTimeAndGoesOnWhereItWas) {
