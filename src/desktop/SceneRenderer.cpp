@@ -332,7 +332,9 @@ bool SceneRenderer::Draw(platform::World& world, int width, int height) {
   DrawScene(world, w, h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // At the smallest size each drawn pixel simply covers four: on a software renderer the
+  // smoothing would cost as much as the pixels it saved.
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scale_ <= 0.5f ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   return true;
