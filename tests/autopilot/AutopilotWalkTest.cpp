@@ -133,7 +133,9 @@ TEST_P(AutopilotWalkTest, WalksThroughTheChain) {
   scene.Run(pilot, c.within);
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_GE(steps[i]->doneAt, 0) << "step " << i << " not reached; " << pilot.Summary();
-    if (i > 0) EXPECT_GT(steps[i]->doneAt, steps[i - 1]->doneAt);
+    if (i > 0) {
+      EXPECT_GT(steps[i]->doneAt, steps[i - 1]->doneAt);
+    }
   }
   EXPECT_LT(steps.back()->doneAt - start, c.within);
   EXPECT_EQ(steps.back()->entries, c.steps.back().advanceOn);

@@ -35,6 +35,7 @@ class PlayerHealthTest : public ::testing::Test {
     player = scene.player;
     health = player->GetComponent<PlayerHealthBehaviour>();
     bar = health->HealthBar.Get();
+    ASSERT_NE(bar, nullptr);
     GameObject& back = w.Make("HealthBack", bar->gameObject().parent());
     health->PlayerHealthBack = back.AddComponent<platform::Image>();
     back.SetActive(false);

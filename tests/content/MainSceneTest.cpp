@@ -152,7 +152,9 @@ TEST_P(MainSceneLevelStart, StartsTheStoredLevelAtItsOwnPlaces) {
   // The mission box is up at once, or when the opening shot has played.
   const bool opening = scene.HasOpeningShot(level);
   EXPECT_EQ(scene.Active("screens.info"), !opening);
-  if (opening) EXPECT_TRUE(scene.WaitForMissionBox()) << "the opening shot never ends";
+  if (opening) {
+    EXPECT_TRUE(scene.WaitForMissionBox()) << "the opening shot never ends";
+  }
   EXPECT_TRUE(scene.Active("player.model" + std::to_string(row.model)));
   EXPECT_FALSE(scene.Active("controls.joystick"));
 

@@ -315,7 +315,9 @@ TEST_P(ArrivalTest, HandsOverToThePlayerOnFoot) {
   EXPECT_TRUE(platform::Near(scene.player->position(), playerWasAt, 0.05f)) << "the player is not moved";
   EXPECT_TRUE(hub().FadeImage->gameObject().activeSelf());
   EXPECT_EQ(markerRef.Get() == nullptr, c.markerGoes);
-  if (!c.markerGoes) EXPECT_FALSE(effect->isPlaying());
+  if (!c.markerGoes) {
+    EXPECT_FALSE(effect->isPlaying());
+  }
   EXPECT_EQ(next.activeSelf(), c.withNext && !c.endsLevel) << "only the on-foot arrival shows the next step";
   EXPECT_EQ(hub().Joystick->activeSelf(), c.onFootPads);
   EXPECT_EQ(hub().TrackPad->activeSelf(), c.onFootPads);

@@ -264,8 +264,12 @@ TEST_P(CheckpointTimelineTest, EachChangeHappensInItsFrame) {
   w.Frames(1, kStep);
   CheckBeforeEntry(c.windows);
   if (c.entry == Entry::OnFoot) {
+    const platform::Ref<DirectionCheckpoint> alive = &cp;
     EnterOnFoot();
-    EXPECT_EQ(cp.Player.Get(), scene.player) << "the entering player is stored";
+    // A walk-through checkpoint is gone by now; the others keep who entered.
+    if (alive) {
+      EXPECT_EQ(alive->Player.Get(), scene.player) << "the entering player is stored";
+    }
   } else {
     EnterByCar();
   }
@@ -667,9 +671,9 @@ TEST_F(CheckpointTest, ContentGapsStopTheTaskWithOneErrorNamingWhatIsMissing) {
   };
   const Case cases[] = {
       {"ModelWithoutAnAnimator",
-       [](DirectionCheckpoint& c, GameObject& model, GameObject&) {
+       [](DirectionCheckpoint& c, GameObject& shownModel, GameObject&) {
          c.ActionAnim = {"eat"};
-         c.mainModel = &model;
+         c.mainModel = &shownModel;
        },
        "has no Animator"},
       {"LongActionWithoutItsEffect",

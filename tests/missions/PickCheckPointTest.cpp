@@ -307,10 +307,14 @@ TEST_F(DialogueTest, ThePressClicksBeforeTheTalkMovesOn) {
   Enter();
   Press();
   EXPECT_TRUE(scene.successCamera->activeSelf());
-  EXPECT_FALSE(scene.hubObject->GetComponent<platform::AudioSource>()->enabled());
+  const auto* hubSound = scene.hubObject->GetComponent<platform::AudioSource>();
+  ASSERT_NE(hubSound, nullptr);
+  EXPECT_FALSE(hubSound->enabled());
   ASSERT_EQ(SoundEvents::Get().Count(SoundKind::OneShot, kClickClip), 1);
   for (const platform::SoundEvent& e : SoundEvents::Get().events()) {
-    if (e.clip == kClickClip) EXPECT_FLOAT_EQ(e.volume, 0.1f);
+    if (e.clip == kClickClip) {
+      EXPECT_FLOAT_EQ(e.volume, 0.1f);
+    }
   }
 }
 
@@ -346,8 +350,12 @@ TEST_F(DialogueTest, APressWithNoStopToTalkToOnlyClicks) {
     hub().DialogueCheck();
     EXPECT_EQ(SoundEvents::Get().Count(SoundKind::OneShot, kClickClip), 1) << c.name;
     EXPECT_EQ(ErrorLines(), 0) << c.name;
-    if (stopObject) EXPECT_EQ(stop->i, stopLine) << c.name;
-    if (next != nullptr) EXPECT_EQ(next->activeSelf(), nextWasOn) << c.name;
+    if (stopObject) {
+      EXPECT_EQ(stop->i, stopLine) << c.name;
+    }
+    if (next != nullptr) {
+      EXPECT_EQ(next->activeSelf(), nextWasOn) << c.name;
+    }
     EXPECT_FALSE(scene.successCamera->activeSelf()) << c.name;
     w.Frames(1, kStep);
     Leave();

@@ -68,7 +68,9 @@ TEST_P(QuestGameCount, CountsDownAndWinsAtZero) {
   EXPECT_EQ(quest->value, c.enemies - c.deaths);
   ASSERT_FALSE(DebugLog::Get().Lines().empty());
   EXPECT_EQ(DebugLog::Get().Lines().back().text, c.last);
-  if (c.level == 4) EXPECT_EQ(enemies[2]->activeSelf(), c.thirdIn);
+  if (c.level == 4) {
+    EXPECT_EQ(enemies[2]->activeSelf(), c.thirdIn);
+  }
   EXPECT_EQ(scene.successCamera->activeSelf(), c.won);
   w.Seconds(2.1);
   EXPECT_EQ(platform::SettingsStore::Current().GetInt("SavedLevel") > c.level, c.won);

@@ -147,11 +147,11 @@ TEST_P(VehicleBrakeTest, BrakesToAStandBeforeGoingTheOtherWay) {
     w.Frames(1);
     const float now = Speed() * sign;
     EXPECT_LE(now, last + 1e-4f);
-    EXPECT_GE(now, last - 20.0f * kFrame - 0.05f) << "decelerates no faster than the brake";
+    EXPECT_GE(now, last - static_cast<float>(20.0 * kFrame) - 0.05f) << "decelerates no faster than the brake";
     if (stoppedAt < 0 && now <= 0) stoppedAt = Time::time() - start;
     last = now;
   }
-  const double braking = std::fabs(c.rolling) / 20.0;
+  const double braking = static_cast<double>(std::fabs(c.rolling)) / 20.0;
   EXPECT_NEAR(stoppedAt, braking, 0.05);
   EXPECT_LT(last, 0) << "then it drives the other way";
 }
@@ -284,7 +284,7 @@ TEST_F(VehicleBodyTest, ACarNotDrivenByThePlayerIgnoresTheAxesAndTakesItsDrivers
   vehicle->SetDriverInput(1, 0);
   w.Frames(1);
   const float once = Speed();
-  EXPECT_NEAR(once, 8.0f * kFrame, 1e-3f);
+  EXPECT_NEAR(once, 8.0 * kFrame, 1e-3);
   w.Frames(5);
   EXPECT_NEAR(Speed(), once, 1e-4f);
 }
