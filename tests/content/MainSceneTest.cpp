@@ -303,10 +303,10 @@ TEST(MainSceneCameras, GameplayCameraFollowsThePlayerAndTheSuccessCameraTakesOve
   EXPECT_LT(away, 10.0f) << "the gameplay camera is not following the player";
 
   GameManager::Instance->OnSuccessCam();
-  EXPECT_TRUE(scene.Active("rig0.successCam"));
+  EXPECT_TRUE(scene.Active("player.successCam"));
   EXPECT_FALSE(camera.activeSelf());
   GameManager::Instance->OffSuccessCam();
-  EXPECT_FALSE(scene.Active("rig0.successCam"));
+  EXPECT_FALSE(scene.Active("player.successCam"));
   EXPECT_TRUE(camera.activeSelf());
 }
 
