@@ -17,9 +17,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/Time.h"
 
-#if GAME_HAS_AUTOPILOT
 #include "autopilot/Autopilot.h"
-#endif
 
 namespace desktop {
 
@@ -100,7 +98,9 @@ int DesktopApp::Open() {
     scene_->SetFixedScale(std::strtof(fixed, nullptr));
   }
 
-  session_ = std::make_unique<app::Session>(options_, contentDir_, argv0_, out_, err_);
+  app::Options run = options_;
+  if (run.autopilot) run.scene = autopilot::StartScene(run.scene, run.level);
+  session_ = std::make_unique<app::Session>(run, contentDir_, argv0_, out_, err_);
   if (int code = session_->Start(); code != 0) return code;
   platform::World& world = session_->world();
   bool interactive = options_.screenshotFile.empty() && !options_.autopilot;
@@ -206,16 +206,17 @@ Picture DesktopApp::Capture() {
   return ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
+std::unique_ptr<autopilot::Autopilot> DesktopApp::StartPilot() {
+  if (!options_.autopilot) return nullptr;
+  auto pilot = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
+  session_->SetBeforeFrame([p = pilot.get()](platform::World& w, double t) { p->BeforeFrame(w, t); });
+  return pilot;
+}
+
 int DesktopApp::RunScreenshot() {
   using Clock = std::chrono::steady_clock;
-#if GAME_HAS_AUTOPILOT
   // The autopilot may play up to the picture (and the benchmark plays through it).
-  std::unique_ptr<autopilot::Autopilot> pilot;
-  if (options_.autopilot) {
-    pilot = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
-    session_->SetBeforeFrame([p = pilot.get()](platform::World& w, double t) { p->BeforeFrame(w, t); });
-  }
-#endif
+  std::unique_ptr<autopilot::Autopilot> pilot = StartPilot();
   const double at = options_.screenshotAt;
   long frames = 0;
   double drawSeconds = 0;
@@ -249,18 +250,7 @@ int DesktopApp::RunScreenshot() {
 
 int DesktopApp::Run() {
   if (!options_.screenshotFile.empty()) return RunScreenshot();
-#if GAME_HAS_AUTOPILOT
-  std::unique_ptr<autopilot::Autopilot> pilot;
-  if (options_.autopilot) {
-    pilot = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
-    session_->SetBeforeFrame([p = pilot.get()](platform::World& w, double t) { p->BeforeFrame(w, t); });
-  }
-#else
-  if (options_.autopilot) {
-    err_ << "game: the autopilot is not part of this build\n";
-    return 2;
-  }
-#endif
+  std::unique_ptr<autopilot::Autopilot> pilot = StartPilot();
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   while (PumpEvents() && !session_->quitRequested()) {
@@ -273,12 +263,10 @@ int DesktopApp::Run() {
     double frame = std::min(kMaxFrame, static_cast<double>(now - last) / frequency);
     last = now;
     Frame(frame, true);
-#if GAME_HAS_AUTOPILOT
     if (pilot && pilot->Done()) {
       out_ << pilot->Summary() << '\n';
       return pilot->ExitCode();
     }
-#endif
   }
   return session_->ExitCode();
 }
