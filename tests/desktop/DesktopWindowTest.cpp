@@ -117,9 +117,12 @@ TEST_F(DesktopWindowTest, TheLevelSelectorIsDrawnAndSavedAsAPng) {
 TEST_F(DesktopWindowTest, ALevelIsDrawnInThreeDimensionsAfterItsOpeningShot) {
   app::Options o;
   o.scene = "MainScene";
-  o.level = 3;
+  o.level = 6;
   Open(o);
-  // The opening shot ends with the mission text box.
+  // The opening shot types its caption with the mission box out of the way, and ends with
+  // the mission box.
+  ASSERT_TRUE(StepUntil([&] { return ShownNamed("CutScenePanel") != nullptr; }, 2.0)) << out_.str();
+  EXPECT_EQ(ShownNamed("InfoBox"), nullptr);
   ASSERT_TRUE(StepUntil([&] { return ShownNamed("InfoBox") != nullptr; }, 30.0)) << out_.str();
   for (int i = 0; i < 30; ++i) app_->Frame(1.0 / 60.0, false);
   app_->Render();
