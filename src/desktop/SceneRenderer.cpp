@@ -21,7 +21,8 @@ namespace desktop {
 namespace {
 
 // Light is worked out per vertex (the solids are flat-faced, so it is exact for them);
-// only the fog, which changes across a large face, is left to each pixel.
+// only the fog, which changes across a large face, is left to each pixel. The open ground
+// is not a mesh but drawn by the sky pass, where nothing covers it.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +33,8 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+uniform vec3 uCamPos;
+out vec3 vToEye;
 out vec4 vColor;
 out float vFogScale;
 void main() {
@@ -45,29 +47,29 @@ void main() {
   vec3 lit = iColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
   vColor = vec4(mix(lit, iColor.rgb, iUnlit), iColor.a);
   vFogScale = 1.0 - iUnlit;
-  vWorld = world.xyz;
+  vToEye = world.xyz - uCamPos;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
+in vec3 vToEye;
 in vec4 vColor;
 in float vFogScale;
-uniform vec3 uCamPos;
 uniform float uFog;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
-  float fog = 1.0 - exp(-uFog * length(vWorld - uCamPos));
+  float fog = 1.0 - exp(-uFog * length(vToEye));
   outColor = vec4(mix(vColor.rgb, uFogColor, min(fog, 0.85) * vFogScale), vColor.a);
 }
 )";
 
-// The sky fills what nothing else covered (it is drawn last, at the far plane). The view
-// ray is found per corner: across the screen it varies linearly, so per pixel only the
-// normalising is left.
+// The sky and the open ground fill what nothing else covered (drawn after the solids, at
+// the far plane). The view ray is found per corner: across the screen it varies linearly,
+// so per pixel only the normalising is left. A ray that meets the ground plane within
+// reach shows the lit, fogged grass; beyond it the far ground fades into the horizon.
 const char* kSkyVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 uniform mat4 uInv;
@@ -81,16 +83,27 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vDir;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
+uniform vec3 uEye;  // the eye's height above the ground in y
+uniform vec3 uGrass;
+uniform float uFog;
+uniform float uReach;
 out vec4 outColor;
 void main() {
-  float y = normalize(vDir).y;
-  vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)))
-                    : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
+  vec3 d = normalize(vDir);
+  float y = d.y;
+  float t = abs(y) > 1e-5 ? -uEye.y / y : -1.0;
+  vec3 c;
+  if (t > 0.0 && t < uReach) {
+    c = mix(uGrass, uHorizon, min(1.0 - exp(-uFog * t), 0.85));
+  } else {
+    c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)))
+                 : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
+  }
   outColor = vec4(c, 1.0);
 }
 )";
@@ -100,6 +113,10 @@ constexpr Color kZenith{0.33f, 0.56f, 0.86f, 1};
 constexpr Color kFarGround{0.36f, 0.5f, 0.3f, 1};
 constexpr Color kGrass{0.38f, 0.56f, 0.3f, 1};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.32f};
+// The ground plane, a little below the town's own floor, and how far out it is seen.
+constexpr float kGroundY = -0.06f;
+constexpr float kFog = 0.0035f;
+constexpr float kGroundReach = 2000.0f;
 
 float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
@@ -139,6 +156,13 @@ Motion MotionFrom(const platform::GameObject& o, float& time) {
   }
   time = static_cast<float>(platform::Time::time());
   return Motion::Idle;
+}
+
+bool Mirrors(const Mat4& m) {
+  float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+              m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+              m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+  return det < 0;
 }
 
 bool SegmentHitsUnitBox(const Mat4& toLocal, Vec3 from, Vec3 to) {
@@ -189,6 +213,10 @@ bool SceneRenderer::Init(std::string& error) {
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyGround_ = glGetUniformLocation(skyProgram_, "uGround");
+  uSkyEye_ = glGetUniformLocation(skyProgram_, "uEye");
+  uSkyGrass_ = glGetUniformLocation(skyProgram_, "uGrass");
+  uSkyFog_ = glGetUniformLocation(skyProgram_, "uFog");
+  uSkyReach_ = glGetUniformLocation(skyProgram_, "uReach");
 
   for (size_t i = 0; i < meshes_.size(); ++i) {
     MeshData data = BuildPrimitive(static_cast<Primitive>(i));
@@ -257,21 +285,36 @@ void SceneRenderer::DrawPart(Primitive primitive, const Mat4& model, Color color
   std::copy(model.m.begin(), model.m.end(), in.model);
   in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
   in.unlit = unlit ? 1.0f : 0.0f;
-  queued_[static_cast<size_t>(primitive)].push_back(in);
+  in.depth = viewProj_.ClipW({model.at(0, 3), model.at(1, 3), model.at(2, 3)});
+  size_t queue = 2 * static_cast<size_t>(primitive) + (IsClosed(primitive) && Mirrors(model) ? 1 : 0);
+  queued_[queue].push_back(in);
   ++drawCalls_;
 }
 
-void SceneRenderer::FlushParts() {
+void SceneRenderer::FlushParts(bool nearestFirst) {
   for (size_t i = 0; i < queued_.size(); ++i) {
     std::vector<Instance>& list = queued_[i];
     if (list.empty()) continue;
-    const Mesh& mesh = meshes_[i];
+    auto primitive = static_cast<Primitive>(i / 2);
+    if (nearestFirst) {
+      std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth < b.depth; });
+    }
+    if (IsClosed(primitive)) {
+      glEnable(GL_CULL_FACE);
+      bool clockwise = kFrontFacesClockwise != (i % 2 == 1);
+      glFrontFace(clockwise ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    const Mesh& mesh = meshes_[static_cast<size_t>(primitive)];
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
     list.clear();
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::SetFixedScale(float scale) {
@@ -360,11 +403,8 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_.data());
   glUniform3f(uCamPos_, eyePos.x, eyePos.y, eyePos.z);
-  glUniform1f(uFog_, 0.0035f);
+  glUniform1f(uFog_, kFog);
   glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
-
-  // The ground everywhere, a little below the town's own floor.
-  DrawPart(Primitive::Plane, Mat4::Pose({eyePos.x, -0.06f, eyePos.z}, Quat::Identity(), {4000, 1, 4000}), kGrass, false);
 
   struct Blob {
     Mat4 model;
@@ -454,14 +494,22 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
     }
   }
 
-  FlushParts();
-  // The sky, where nothing solid was drawn (and the far ground below the horizon).
+  FlushParts(true);
+  // The sky and the open ground, where nothing solid was drawn.
   glUseProgram(skyProgram_);
+  glDepthMask(GL_FALSE);
   Mat4 inv = viewProj_.Inverse();
   glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.data());
   glUniform3f(uSkyHorizon_, kHorizon.r, kHorizon.g, kHorizon.b);
   glUniform3f(uSkyZenith_, kZenith.r, kZenith.g, kZenith.b);
   glUniform3f(uSkyGround_, kFarGround.r, kFarGround.g, kFarGround.b);
+  glUniform3f(uSkyEye_, eyePos.x, eyePos.y - kGroundY, eyePos.z);
+  // The grass lit as a face turned straight up is (the solids' light with n = up).
+  const float sunUp = 0.8f / std::sqrt(0.45f * 0.45f + 0.8f * 0.8f + 0.35f * 0.35f);
+  const float light = 0.34f + 0.22f + 0.62f * sunUp;
+  glUniform3f(uSkyGrass_, kGrass.r * light, kGrass.g * light, kGrass.b * light);
+  glUniform1f(uSkyFog_, kFog);
+  glUniform1f(uSkyReach_, std::min(kGroundReach, farClip_));
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   glUseProgram(program_);
@@ -473,7 +521,7 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   glDepthMask(GL_FALSE);
   for (const Blob& b : shadows) DrawPart(Primitive::Sphere, b.model, kShadow, true);
   for (const Ghost& g : ghosts) DrawPart(Primitive::Box, g.model, g.color, false);
-  FlushParts();
+  FlushParts(false);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   for (platform::ParticleEffect* fx : world.FindObjectsOfType<platform::ParticleEffect>()) {
     if (!fx->isPlaying() || !fx->enabled()) continue;
@@ -508,7 +556,7 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
                {c.r, c.g, c.b, 0.12f * c.a}, true);
     }
   }
-  FlushParts();
+  FlushParts(false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

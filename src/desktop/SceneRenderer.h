@@ -23,6 +23,14 @@ Motion MotionFrom(const platform::GameObject& o, float& time);
 // that `toLocal` maps into (a wall between a camera and what it looks at).
 bool SegmentHitsUnitBox(const Mat4& toLocal, platform::Vec3 from, platform::Vec3 to);
 
+// How a solid's faces turned to the camera wind on screen under this projection (the
+// solids wind counter-clockwise about their outward normals, the world is left-handed):
+// the front face the renderer keeps when it culls.
+inline constexpr bool kFrontFacesClockwise = true;
+// True when `model` turns space inside out (an odd number of negative scales): its
+// triangles then wind the other way on screen.
+bool Mirrors(const Mat4& model);
+
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -57,10 +65,14 @@ class SceneRenderer {
     float model[16];
     float color[4];
     float unlit;
+    float depth;  // how far ahead of the camera, for drawing the nearest first
   };
-  // Queues one primitive; FlushParts draws the queue, one instanced call per primitive.
+  // Queues one primitive; FlushParts draws the queues, one instanced call per primitive
+  // (and per winding: mirrored instances apart), the closed solids with their far sides
+  // culled; `nearestFirst` sorts each queue so that hidden pixels fail the depth test
+  // before they are shaded.
   void DrawPart(Primitive primitive, const Mat4& model, platform::Color color, bool unlit);
-  void FlushParts();
+  void FlushParts(bool nearestFirst);
   bool Visible(const Mat4& model, float radius) const;
 
   void DrawScene(platform::World& world, int width, int height);
@@ -76,8 +88,9 @@ class SceneRenderer {
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLint uViewProj_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;
   GLuint instanceVbo_ = 0;
-  std::array<std::vector<Instance>, static_cast<size_t>(Primitive::Count)> queued_;
+  std::array<std::vector<Instance>, 2 * static_cast<size_t>(Primitive::Count)> queued_;
   GLint uSkyInv_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyGround_ = -1;
+  GLint uSkyEye_ = -1, uSkyGrass_ = -1, uSkyFog_ = -1, uSkyReach_ = -1;
   std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
   Mat4 viewProj_;
   float farClip_ = 1000;

@@ -53,11 +53,11 @@ MeshData Cylinder() {
     // Caps: one triangle each from the centre.
     base = m.vertices.size();
     m.vertices.push_back({0, 0.5f, 0, 0, 1, 0});
-    m.vertices.push_back({p0.x, 0.5f, p0.z, 0, 1, 0});
     m.vertices.push_back({p1.x, 0.5f, p1.z, 0, 1, 0});
+    m.vertices.push_back({p0.x, 0.5f, p0.z, 0, 1, 0});
     m.vertices.push_back({0, -0.5f, 0, 0, -1, 0});
-    m.vertices.push_back({p1.x, -0.5f, p1.z, 0, -1, 0});
     m.vertices.push_back({p0.x, -0.5f, p0.z, 0, -1, 0});
+    m.vertices.push_back({p1.x, -0.5f, p1.z, 0, -1, 0});
     for (size_t k = 0; k < 6; ++k) m.indices.push_back(Index(base + k));
   }
   return m;
@@ -78,7 +78,7 @@ MeshData Sphere() {
     for (int s = 0; s < kSegments; ++s) {
       size_t a = static_cast<size_t>(r * (kSegments + 1) + s);
       size_t b = a + kSegments + 1;
-      for (size_t k : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(Index(k));
+      for (size_t k : {a, a + 1, b, a + 1, b + 1, b}) m.indices.push_back(Index(k));
     }
   }
   return m;
@@ -98,7 +98,7 @@ MeshData Ring() {
     float a1 = 2 * kPi * static_cast<float>(i + 1) / kRingSegments;
     Vec3 i0{0.4f * std::cos(a0), 0, 0.4f * std::sin(a0)}, o0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)};
     Vec3 i1{0.4f * std::cos(a1), 0, 0.4f * std::sin(a1)}, o1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
-    AddQuad(m, i0, o0, o1, i1, {0, 1, 0});
+    AddQuad(m, i0, i1, o1, o0, {0, 1, 0});
   }
   return m;
 }
@@ -125,6 +125,10 @@ MeshData BuildPrimitive(Primitive primitive) {
     case Primitive::Count: break;
   }
   return Box();
+}
+
+bool IsClosed(Primitive primitive) {
+  return primitive == Primitive::Box || primitive == Primitive::Cylinder || primitive == Primitive::Sphere;
 }
 
 Motion MotionOf(std::string_view stateName) {

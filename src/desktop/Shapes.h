@@ -27,7 +27,12 @@ struct MeshData {
   std::vector<uint16_t> indices;
 };
 
+// Every triangle winds counter-clockwise about its outward normal: the cross product of
+// its first two edges points out of the solid (or up, for the flat plane and ring).
 MeshData BuildPrimitive(Primitive primitive);
+// The solids with no open side (box, cylinder, sphere): their inward-turned faces are
+// never seen, so they need not be drawn.
+bool IsClosed(Primitive primitive);
 
 // One primitive of a composite shape, placed in the owner's local frame.
 struct Part {

@@ -137,6 +137,84 @@ TEST(PrimitiveTest, EveryIndexPointsAtAVertexAndNormalsAreUnit) {
   }
 }
 
+Vec3 Pos(const desktop::Vertex& v) { return {v.px, v.py, v.pz}; }
+Vec3 Nrm(const desktop::Vertex& v) { return {v.nx, v.ny, v.nz}; }
+
+TEST(PrimitiveTest, EveryTriangleWindsAboutItsOutwardNormal) {
+  for (int i = 0; i < static_cast<int>(Primitive::Count); ++i) {
+    SCOPED_TRACE(i);
+    desktop::MeshData m = desktop::BuildPrimitive(static_cast<Primitive>(i));
+    int checked = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      const desktop::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+      Vec3 face = platform::Cross(Pos(b) - Pos(a), Pos(c) - Pos(a));
+      if (face.Length() < 1e-7f) continue;  // the sphere's poles
+      ++checked;
+      ASSERT_GT(platform::Dot(face, Nrm(a) + Nrm(b) + Nrm(c)), 0) << "triangle " << t / 3;
+    }
+    EXPECT_GT(checked, 0);
+  }
+}
+
+// What the renderer culls: a closed solid's faces turned to the camera must show on screen
+// with the winding it treats as the front (and those turned away with the other one), from
+// any side and through any mirroring the renderer corrects for.
+TEST(PrimitiveTest, FacesTurnedToTheCameraWindAsTheRendererCullsThem) {
+  const struct {
+    const char* name;
+    Vec3 eye;
+    Quat look;
+    Vec3 scale;
+  } kCases[] = {
+      {"FromTheSouth", {0, 0.3f, -4}, Quat::Identity(), {1, 1, 1}},
+      {"FromTheEastAbove", {4, 2.5f, 0}, Quat::AngleAxis(-90, Vec3::Up()) * Quat::AngleAxis(30, Vec3::Right()), {1, 1, 1}},
+      {"FromBelow", {0, -4, 0.2f}, Quat::AngleAxis(-90, Vec3::Right()), {1, 1, 1}},
+      {"MirroredFromTheSouth", {0, 0.3f, -4}, Quat::Identity(), {-1, 1, 1}},
+      {"StretchedAndMirroredTwice", {3, 1, -3}, Quat::AngleAxis(-45, Vec3::Up()), {-2, 0.5f, -3}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Mat4 model = Mat4::Scaling(c.scale);
+    Mat4 vp = Mat4::Perspective(60, 16.0f / 9.0f, 0.1f, 100) * Mat4::View(c.eye, c.look);
+    ASSERT_GT(vp.ClipW({0, 0, 0}), 0);
+    bool mirrored = desktop::Mirrors(model);
+    EXPECT_EQ(mirrored, c.scale.x * c.scale.y * c.scale.z < 0);
+    for (Primitive p : {Primitive::Box, Primitive::Cylinder, Primitive::Sphere}) {
+      SCOPED_TRACE(static_cast<int>(p));
+      ASSERT_TRUE(desktop::IsClosed(p));
+      desktop::MeshData m = desktop::BuildPrimitive(p);
+      int front = 0, back = 0;
+      for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        Vec3 w[3], s[3];
+        for (int k = 0; k < 3; ++k) {
+          w[k] = model.TransformPoint(Pos(m.vertices[m.indices[t + static_cast<size_t>(k)]]));
+          s[k] = vp.TransformPoint(w[k]);
+        }
+        Vec3 worldFace = platform::Cross(w[1] - w[0], w[2] - w[0]);
+        if (worldFace.Length() < 1e-6f) continue;
+        // Outward in the world: the mesh's normal carried through the model (flipped by a mirror).
+        Vec3 outward = mirrored ? worldFace * -1.0f : worldFace;
+        float towards = platform::Dot(outward, c.eye - w[0]);
+        if (std::fabs(towards) < 1e-4f) continue;  // seen edge-on
+        float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
+        bool drawnAsFront = (area < 0) == desktop::kFrontFacesClockwise;
+        if (mirrored) drawnAsFront = !drawnAsFront;
+        if (towards > 0) {
+          ++front;
+          ASSERT_TRUE(drawnAsFront) << "a face turned to the camera would be culled, triangle " << t / 3;
+        } else {
+          ++back;
+          ASSERT_FALSE(drawnAsFront) << "a face turned away would be drawn, triangle " << t / 3;
+        }
+      }
+      EXPECT_GT(front, 0);
+      EXPECT_GT(back, 0);
+    }
+  }
+  EXPECT_FALSE(desktop::IsClosed(Primitive::Plane));
+  EXPECT_FALSE(desktop::IsClosed(Primitive::Ring));
+}
+
 TEST(ProjectionTest, ACameraSeesWhatIsInFrontOfItAtTheRightDepth) {
   // A camera at (0, 2, -10) turned 90 degrees to look along +X.
   Quat turn = Quat::AngleAxis(90, Vec3::Up());
