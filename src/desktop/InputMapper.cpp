@@ -6,6 +6,7 @@
 #include "platform/AdNetworks.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/Ui.h"
 
 using platform::GameObject;
@@ -44,6 +45,39 @@ GameObject* FindJoystick(platform::World& world) {
   return nullptr;
 }
 
+constexpr const char* kLookAxis = "LookX";
+
+GameObject* FindTrackPad(platform::World& world) {
+  for (GameObject* o : world.objects()) {
+    if (o->name() == "TrackPad" && o->activeInHierarchy() && o->GetComponent<platform::RectTransform>() != nullptr) return o;
+  }
+  return nullptr;
+}
+
+template <class T>
+const T* Enabled(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    if (auto* t = dynamic_cast<const T*>(c.get()); t != nullptr && c->enabled() && !c->IsBeingDestroyed()) return t;
+  }
+  return nullptr;
+}
+
+// The top-most drawn element under the point that catches the pointer, by the hit-test's
+// rule (an enabled image that is a raycast target, or else a selectable, not under a group
+// that lets the pointer through), whether or not it takes clicks.
+GameObject* TopCatcher(platform::World& world, Vec2 p, Vec2 screen) {
+  const std::vector<GameObject*> drawn = platform::UiDrawList(world);
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    GameObject& element = **it;
+    const auto* rect = element.GetComponent<platform::RectTransform>();
+    if (rect == nullptr || !rect->Contains(p, screen)) continue;
+    const auto* image = Enabled<platform::Image>(element);
+    const bool catches = image != nullptr ? image->raycastTarget : Enabled<platform::Selectable>(element) != nullptr;
+    if (catches && platform::CanvasGroup::EffectiveBlocksRaycasts(element)) return &element;
+  }
+  return nullptr;
+}
+
 platform::InputField* FocusedField(platform::World& world) {
   for (platform::InputField* f : world.FindObjectsOfType<platform::InputField>()) {
     if (f->isFocused()) return f;
@@ -59,10 +93,10 @@ const std::vector<KeyRow>& KeyTable() {
       {SDL_SCANCODE_UP, "W / Up", {Axis("Vertical", 1)}},
       {SDL_SCANCODE_S, "S / Down", {Axis("Vertical", -1)}},
       {SDL_SCANCODE_DOWN, "S / Down", {Axis("Vertical", -1)}},
-      {SDL_SCANCODE_A, "A / Left", {Axis("Horizontal", -1)}},
-      {SDL_SCANCODE_LEFT, "A / Left", {Axis("Horizontal", -1)}},
-      {SDL_SCANCODE_D, "D / Right", {Axis("Horizontal", 1)}},
-      {SDL_SCANCODE_RIGHT, "D / Right", {Axis("Horizontal", 1)}},
+      {SDL_SCANCODE_A, "A", {Axis("Horizontal", -1)}},
+      {SDL_SCANCODE_LEFT, "Left", {Axis(kLookAxis, -1)}},
+      {SDL_SCANCODE_D, "D", {Axis("Horizontal", 1)}},
+      {SDL_SCANCODE_RIGHT, "Right", {Axis(kLookAxis, 1)}},
       {SDL_SCANCODE_SPACE, "Space", {Button("Jump")}},
       {SDL_SCANCODE_LSHIFT, "Left Shift", {Button("Sprint"), Key("LeftShift")}},
       {SDL_SCANCODE_R, "R", {Button("Sprint1")}},
@@ -109,7 +143,9 @@ const std::vector<OnScreenButton>& OnScreenButtons() {
 
 std::vector<std::string> HelpLines() {
   return {
-      "W A S D / arrows\tWalk (left stick)",
+      "W S / Up Down\tWalk forward and back (left stick)",
+      "A D\tStep sideways (left stick)",
+      "Left Right\tTurn (right stick)",
       "Space\tJump (pad A)",
       "Left Shift\tSprint (pad LB)",
       "R\tSecond sprint (pad RB)",
@@ -119,7 +155,7 @@ std::vector<std::string> HelpLines() {
       "Enter\tNext line, OK (pad Start)",
       "Escape\tBack, pause (pad Back)",
       "N\tLevel selector",
-      "Mouse / touch\tOn-screen joystick and buttons",
+      "Mouse / touch\tOn-screen joystick and buttons; drag on the right half to turn",
       "M\tSound on / off",
       "F11\tFull screen",
       "F1\tThis help",
@@ -253,6 +289,7 @@ Command InputMapper::Handle(const SDL_Event& e, platform::World& world, const Po
       v = mag < kStickDeadZone ? 0.0f : std::copysign((mag - kStickDeadZone) / (1 - kStickDeadZone), v);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) axisSources_["pad"]["Horizontal"] = v;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) axisSources_["pad"]["Vertical"] = -v;  // SDL's y points down
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) axisSources_["pad"][kLookAxis] = v;
       return Command::None;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -321,7 +358,16 @@ void InputMapper::PointerDown(int64_t id, Vec2 p, platform::World& world, Vec2 s
     SetJoystick(world, p, screen);
     return;
   }
-  if (hit == nullptr) return;
+  if (hit == nullptr) {
+    GameObject* pad = FindTrackPad(world);
+    if (pad != nullptr && TopCatcher(world, p, screen) == pad) {
+      ptr.kind = PointerKind::Look;
+      ptr.object = pad->GetHandle();
+      ptr.last = p;
+      pointers_[id] = ptr;
+    }
+    return;
+  }
   ptr.object = hit->GetHandle();
   if (auto* slider = hit->GetComponent<platform::Slider>(); slider != nullptr && slider->IsInteractable()) {
     ptr.kind = PointerKind::Slider;
@@ -346,6 +392,11 @@ void InputMapper::PointerMove(int64_t id, Vec2 p, platform::World& world, Vec2 s
   if (it == pointers_.end()) return;
   Pointer& ptr = it->second;
   if (ptr.kind == PointerKind::Joystick) SetJoystick(world, p, screen);
+  if (ptr.kind == PointerKind::Look) {
+    // While the pad is hidden (the hub took the controls away) the drag turns nothing.
+    if (FindTrackPad(world) != nullptr) lookDrag_ += (p.x - ptr.last.x) / std::max(1.0f, screen.y);
+    ptr.last = p;
+  }
   if (ptr.kind == PointerKind::Slider) {
     if (GameObject* o = Resolve(ptr.object)) {
       if (auto* slider = o->GetComponent<platform::Slider>(); slider != nullptr && slider->IsInteractable()) {
@@ -376,6 +427,7 @@ void InputMapper::PointerUp(int64_t id, Vec2 p, platform::World& world, Vec2 scr
       if (hit != nullptr && hit->GetHandle() == ptr.object) platform::Input::Click(ptr.object);
       break;
     }
+    case PointerKind::Look:
     case PointerKind::Slider:
     case PointerKind::None: break;
   }
@@ -390,6 +442,13 @@ void InputMapper::BeforeFrame(platform::World& world, Vec2 screen) {
       platform::Input::SetAxis(axis, v);
       written_[axis] = v;
     }
+  }
+  const float look = lookDrag_ + AxisValue(kLookAxis) * kLookRate * platform::Time::unscaledDeltaTime();
+  lookDrag_ = 0;
+  auto it = written_.find(kLookAxis);
+  if (it == written_.end() ? look != 0.0f : it->second != look) {
+    platform::Input::SetAxis(kLookAxis, look);
+    written_[kLookAxis] = look;
   }
   if (knobDirty_) {
     if (GameObject* stick = FindJoystick(world)) {
@@ -419,6 +478,7 @@ void InputMapper::ReleaseAll(platform::World& world) {
     Handle(e, world, {});
   }
   axisSources_.clear();
+  lookDrag_ = 0;
   knob_ = {};
   knobDirty_ = true;
 }

@@ -1,11 +1,16 @@
 // Turns the desktop's devices into the game's input: the keyboard, the mouse, touch and
-// game pads all feed the same named axes ("Horizontal", "Vertical"), buttons ("Jump",
-// "Fire1", "Sprint", "Sprint1", "Eating"), keys ("Escape", "N", "LeftShift") and UI clicks.
+// game pads all feed the same named axes ("Horizontal", "Vertical", "LookX"), buttons
+// ("Jump", "Fire1", "Sprint", "Sprint1", "Eating"), keys ("Escape", "N", "LeftShift") and UI
+// clicks.
 //
 // Pointers (the mouse and each finger) work the on-screen controls through the runtime's
 // own hit-test (UiHitTest), so a click lands where a player's tap would:
 //   - the on-screen joystick (the object named "Joystick"): dragging sets the axes and moves
 //     its knob;
+//   - the look pad (the object named "TrackPad"): a pointer pressed on it, where nothing
+//     drawn over it catches the pointer, turns the player by its horizontal drag while the
+//     pad is shown ("LookX": one unit per screen height dragged, summed over the pointers
+//     and fed once per frame);
 //   - the on-screen input buttons (named "JumpButton", "SprintButton", ...; see
 //     kOnScreenButtons): held while the pointer is down on them, and clicked on release;
 //   - sliders follow the pointer; any other button is clicked when the pointer is released
@@ -15,9 +20,11 @@
 // copy (which == SDL_TOUCH_MOUSEID) is dropped, so a tap presses once.
 //
 // Several sources may hold one button (a key and a pad button): it is pressed when the
-// first takes it and released when the last lets go. Axes take the strongest source. An
-// axis is written only when the devices change it, so a scripted input or the autopilot
-// that sets an axis keeps its value.
+// first takes it and released when the last lets go. Axes take the strongest source. The
+// look keys (Left / Right) and the pad's right stick are rates: their strongest value turns
+// kLookRate units a second, fed as that rate times the last frame's real time, added to
+// the pointers' drag. An axis is written only when the devices change it, so a scripted
+// input or the autopilot that sets an axis keeps its value.
 #pragma once
 
 #include <SDL.h>
@@ -81,6 +88,7 @@ class InputMapper {
   // Handles one event; returns what the window should do about it.
   Command Handle(const SDL_Event& event, platform::World& world, const PointerSpace& space);
   // Before each frame: writes the axes that changed and keeps the joystick's knob in place.
+  // The look rate is scaled by the last frame's real time (Time::unscaledDeltaTime).
   void BeforeFrame(platform::World& world, platform::Vec2 screen);
   // Lets go of everything held (focus lost, window minimised).
   void ReleaseAll(platform::World& world);
@@ -88,17 +96,21 @@ class InputMapper {
   // UI elements held down by a pointer, and the one under the mouse.
   std::set<platform::Handle> PressedObjects() const;
   platform::Handle hovered() const { return hovered_; }
-  // The combined value the devices give an axis now.
+  // The combined value the devices give an axis now (for "LookX": the keys' and the right
+  // stick's rate, -1..1, without the pointers' drag).
   float AxisValue(const std::string& axis) const;
 
   static constexpr float kStickDeadZone = 0.2f;
+  // "LookX" units a second for a held look key or a fully pushed right stick.
+  static constexpr float kLookRate = 0.75f;
 
  private:
-  enum class PointerKind { None, Joystick, InputButton, Press, Slider, AdClose };
+  enum class PointerKind { None, Joystick, Look, InputButton, Press, Slider, AdClose };
   struct Pointer {
     PointerKind kind = PointerKind::None;
     platform::Handle object;
     std::string button;
+    platform::Vec2 last;  // a look drag's position at its last event
   };
   void PointerDown(int64_t id, platform::Vec2 p, platform::World& world, platform::Vec2 screen);
   void PointerMove(int64_t id, platform::Vec2 p, platform::World& world, platform::Vec2 screen);
@@ -119,6 +131,7 @@ class InputMapper {
   std::set<SDL_Scancode> keysDown_;
   std::set<SDL_GameControllerButton> padDown_;
   std::map<int64_t, Pointer> pointers_;
+  float lookDrag_ = 0;  // the look pad's drag since the last frame, in look units
   platform::Vec2 knob_;
   bool knobDirty_ = false;
   platform::Handle hovered_;

@@ -1,9 +1,17 @@
-// Input as the components see it: named axes ("Horizontal", "Vertical"), named buttons
-// ("Jump", "Fire1", "Sprint", "Sprint1", "Eating") and keys ("Escape" as the back key, "N",
-// "LeftShift"), each held, pressed this frame or released this frame, plus UI clicks on
-// buttons. Front ends (the desktop's joystick, keyboard, pad and touch; the headless
-// runner's script) feed events between frames; the world takes one snapshot at the start
-// of each frame, so a press and a release between two frames are both seen.
+// Input as the components see it: named axes ("Horizontal", "Vertical", "LookX"), named
+// buttons ("Jump", "Fire1", "Sprint", "Sprint1", "Eating") and keys ("Escape" as the back
+// key, "N", "LeftShift"), each held, pressed this frame or released this frame, plus UI
+// clicks on buttons. Axes lie in -1..1 and keep their value until fed again.
+//
+// "LookX" is the horizontal look: the amount to turn this frame, positive to the right
+// (TurnByAxis turns the player by it). A drag on the on-screen look pad feeds its
+// horizontal movement since the last frame, one unit per screen height, and 0 once the
+// pointer stops; keys and a stick, which turn at a rate, feed their rate times the frame
+// time. A script's value holds until the script changes it, so it turns on every frame.
+//
+// Front ends (the desktop's joystick, keyboard, pad and touch; the headless runner's
+// script) feed events between frames; the world takes one snapshot at the start of each
+// frame, so a press and a release between two frames are both seen.
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
 // The desktop's devices mapped to the game's named input: every key and pad button of the
-// tables, the stick, and pointers on the on-screen controls through the runtime's hit-test.
+// tables, the sticks, and pointers on the on-screen controls through the runtime's hit-test,
+// the look pad's drags among them.
 #include "desktop/InputMapper.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,16 @@ SDL_Event MouseEvent(Vec2 ui, bool down, Uint32 which = 0) {
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = static_cast<Sint32>(ui.x);
   e.button.y = static_cast<Sint32>(kScreen.y - ui.y);
+  return e;
+}
+
+// The mouse moved to a UI pixel.
+SDL_Event MotionEvent(Vec2 ui, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = static_cast<Sint32>(ui.x);
+  e.motion.y = static_cast<Sint32>(kScreen.y - ui.y);
   return e;
 }
 
@@ -107,6 +118,9 @@ class InputMapperTest : public ::testing::Test {
   platform::GameObject* pause = nullptr;
 };
 
+// A held look key's or a full right stick's turn in one frame of the fixture's 1/60 s.
+constexpr float kLookPerFrame = InputMapper::kLookRate * static_cast<float>(testing_support::kFrame);
+
 // Every key of the table: what it feeds while held.
 struct KeyCase {
   const char* name;
@@ -123,9 +137,10 @@ const KeyCase kKeyCases[] = {
     {"S", SDL_SCANCODE_S, "Vertical", -1, nullptr, nullptr},
     {"Down", SDL_SCANCODE_DOWN, "Vertical", -1, nullptr, nullptr},
     {"A", SDL_SCANCODE_A, "Horizontal", -1, nullptr, nullptr},
-    {"Left", SDL_SCANCODE_LEFT, "Horizontal", -1, nullptr, nullptr},
     {"D", SDL_SCANCODE_D, "Horizontal", 1, nullptr, nullptr},
-    {"Right", SDL_SCANCODE_RIGHT, "Horizontal", 1, nullptr, nullptr},
+    // The look keys turn at a rate: each frame they feed the rate times the frame time.
+    {"LeftTurns", SDL_SCANCODE_LEFT, "LookX", -kLookPerFrame, nullptr, nullptr},
+    {"RightTurns", SDL_SCANCODE_RIGHT, "LookX", kLookPerFrame, nullptr, nullptr},
     {"Space", SDL_SCANCODE_SPACE, nullptr, 0, "Jump", nullptr},
     {"LeftShiftSprints", SDL_SCANCODE_LSHIFT, nullptr, 0, "Sprint", "LeftShift"},
     {"R", SDL_SCANCODE_R, nullptr, 0, "Sprint1", nullptr},
@@ -219,6 +234,63 @@ TEST_F(InputMapperTest, TheLeftStickFeedsTheAxesPastItsDeadZoneWithUpAsPositive)
     EXPECT_NEAR(Input::GetAxis("Horizontal"), c.horizontal, 1e-3f);
     EXPECT_NEAR(Input::GetAxis("Vertical"), c.vertical, 1e-3f);
   }
+}
+
+TEST_F(InputMapperTest, TheRightStickTurnsAtTheLookRatePastItsDeadZone) {
+  const struct {
+    int x, y;
+    float look;
+  } cases[] = {
+      {0, 0, 0},
+      {5000, 0, 0},  // inside the dead zone
+      {32767, 0, kLookPerFrame},
+      {-32768, 0, -kLookPerFrame},
+      {0, -32767, 0},  // up and down on it do nothing
+      {(32767 + 6554) / 2, 20000, 0.5f * kLookPerFrame},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    Feed(StickEvent(SDL_CONTROLLER_AXIS_RIGHTX, c.x));
+    Feed(StickEvent(SDL_CONTROLLER_AXIS_RIGHTY, c.y));
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("LookX"), c.look, 1e-4f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  }
+}
+
+TEST_F(InputMapperTest, TheArrowsTurnWhileTheLetterKeysWalkAndStrafe) {
+  const struct {
+    const char* name;
+    std::vector<SDL_Scancode> held;
+    float horizontal, vertical, look;
+  } cases[] = {
+      {"A and Left", {SDL_SCANCODE_A, SDL_SCANCODE_LEFT}, -1, 0, -kLookPerFrame},
+      {"Up and Right", {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT}, 0, 1, kLookPerFrame},
+      {"Left and Right cancel", {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0, 0, 0},
+      {"W and D", {SDL_SCANCODE_W, SDL_SCANCODE_D}, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SDL_Scancode k : c.held) Feed(KeyEvent(k, true));
+    Frame();
+    Frame();  // held on: the same turn every frame
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.vertical);
+    EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), c.look);
+    for (SDL_Scancode k : c.held) Feed(KeyEvent(k, false));
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+  }
+}
+
+TEST_F(InputMapperTest, TheLookKeysTurnByTheLastFramesTime) {
+  Feed(KeyEvent(SDL_SCANCODE_RIGHT, true));
+  w.Frames(1, 0.05);  // a slow frame
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), InputMapper::kLookRate * 0.05f);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), kLookPerFrame);
 }
 
 TEST_F(InputMapperTest, TwoSourcesHoldOneButtonUntilTheLastLetsGo) {
@@ -381,6 +453,142 @@ TEST_F(InputMapperTest, LettingGoOfEverythingReleasesHeldInput) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+// The play screen with the look pad on the right half of the screen, on a canvas drawn
+// beneath the joystick and the buttons (the jump button lies over it), and a panel that
+// takes no clicks over its top right corner.
+class LookPadTest : public InputMapperTest {
+ protected:
+  void SetUp() override {
+    InputMapperTest::SetUp();
+    Element("Panel", *jump->parent(), {1100, 600}, {200, 100}, false);
+    platform::GameObject& below = w.Make("Controls");
+    below.AddComponent<platform::Canvas>()->sortingOrder = -1;
+    pad = &Element("TrackPad", below, {960, 360}, {640, 720}, false);
+    w.Frames(1);
+  }
+  platform::GameObject* pad = nullptr;
+};
+
+// One frame's gesture and the look it feeds: the drag's horizontal movement over the
+// screen's height (720 pixels), only for a pointer that went down on the shown pad.
+struct DragCase {
+  const char* name;
+  std::vector<SDL_Event> events;
+  float look;
+};
+
+const DragCase kDragCases[] = {
+    {"MouseDragRight", {MouseEvent({900, 300}, true), MotionEvent({972, 300})}, 0.1f},
+    {"FingerDragLeftAndUp",
+     {FingerEvent(SDL_FINGERDOWN, {900, 300}), FingerEvent(SDL_FINGERMOTION, {828, 450})},
+     -0.1f},
+    {"MovesOfOneFrameAddUp",
+     {FingerEvent(SDL_FINGERDOWN, {900, 300}), FingerEvent(SDL_FINGERMOTION, {936, 300}),
+      FingerEvent(SDL_FINGERMOTION, {972, 320})},
+     0.1f},
+    {"ATouchAndItsMouseCopyTurnOnce",
+     {FingerEvent(SDL_FINGERDOWN, {900, 300}), MouseEvent({900, 300}, true, SDL_TOUCH_MOUSEID),
+      FingerEvent(SDL_FINGERMOTION, {972, 300}), MotionEvent({972, 300}, SDL_TOUCH_MOUSEID)},
+     0.1f},
+    {"TwoFingersOnThePadAdd",
+     {FingerEvent(SDL_FINGERDOWN, {800, 300}, 1), FingerEvent(SDL_FINGERMOTION, {836, 300}, 1),
+      FingerEvent(SDL_FINGERDOWN, {1000, 500}, 2), FingerEvent(SDL_FINGERMOTION, {1036, 500}, 2)},
+     0.1f},
+    {"DragsOnPastThePadsEdge", {MouseEvent({700, 300}, true), MotionEvent({556, 300})}, -0.2f},
+    {"StartsLeftOfThePad", {MouseEvent({500, 300}, true), MotionEvent({572, 300})}, 0},
+    {"StartsOnAButtonOverThePad", {MouseEvent({1170, 120}, true), MotionEvent({1098, 120})}, 0},
+    {"StartsOnAPanelOverThePad", {MouseEvent({1100, 600}, true), MotionEvent({1172, 600})}, 0},
+    {"MouseMovedWithoutAPress", {MotionEvent({900, 300}), MotionEvent({972, 300})}, 0},
+    {"ReleasedBeforeItMoved",
+     {MouseEvent({900, 300}, true), MouseEvent({900, 300}, false), MotionEvent({972, 300})},
+     0},
+};
+
+class LookPadDrag : public LookPadTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(LookPadDrag, ADragThatStartsOnThePadFeedsTheLookAxis) {
+  const DragCase& c = GetParam();
+  for (const SDL_Event& e : c.events) Feed(e);
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("LookX"), c.look, 1e-4f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "the pad is not the joystick";
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f) << "a drag turns only in its own frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, LookPadDrag, ::testing::ValuesIn(kDragCases), testing_support::CaseName{});
+
+TEST_F(LookPadTest, EachFrameFeedsTheDragSinceTheLastAndALetGoEndsIt) {
+  const struct {
+    float toX;  // the finger's next place; 0: lifted
+    float look;
+  } steps[] = {{972, 0.1f}, {972, 0}, {936, -0.05f}, {1008, 0.1f}, {0, 0}};
+  Feed(FingerEvent(SDL_FINGERDOWN, {900, 300}));
+  float x = 900;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.toX);
+    if (s.toX == 0) {
+      Feed(FingerEvent(SDL_FINGERUP, {x, 300}));
+      Feed(FingerEvent(SDL_FINGERMOTION, {x + 72, 300}));
+    } else {
+      Feed(FingerEvent(SDL_FINGERMOTION, {s.toX, 300}));
+      x = s.toX;
+    }
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("LookX"), s.look, 1e-4f);
+  }
+}
+
+TEST_F(LookPadTest, AHiddenPadTurnsNothing) {
+  pad->SetActive(false);
+  Feed(MouseEvent({900, 300}, true));
+  Feed(MotionEvent({972, 300}));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+  Feed(MouseEvent({972, 300}, false));
+  // Hidden in the middle of a drag: the rest of it turns nothing, shown again it does.
+  pad->SetActive(true);
+  Feed(MouseEvent({900, 300}, true));
+  Feed(MotionEvent({936, 300}));
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("LookX"), 0.05f, 1e-4f);
+  pad->SetActive(false);
+  Feed(MotionEvent({1008, 300}));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+  pad->SetActive(true);
+  Feed(MotionEvent({1044, 300}));
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("LookX"), 0.05f, 1e-4f);
+}
+
+TEST_F(LookPadTest, ADragAndAHeldKeyAddAndTheDevicesLeaveAScriptsLookAlone) {
+  Feed(KeyEvent(SDL_SCANCODE_RIGHT, true));
+  Feed(MouseEvent({900, 300}, true));
+  Feed(MotionEvent({972, 300}));
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("LookX"), 0.1f + kLookPerFrame, 1e-4f);
+  Feed(KeyEvent(SDL_SCANCODE_RIGHT, false));
+  Feed(MouseEvent({972, 300}, false));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+  Input::SetAxis("LookX", 0.3f);
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.3f);
+}
+
+TEST_F(LookPadTest, LettingGoOfEverythingDropsTheDrag) {
+  Feed(FingerEvent(SDL_FINGERDOWN, {900, 300}));
+  Feed(FingerEvent(SDL_FINGERMOTION, {972, 300}));
+  mapper.ReleaseAll(*w);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+  Feed(FingerEvent(SDL_FINGERMOTION, {1044, 300}));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+}
+
 TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesTheKeys) {
   std::set<SDL_Scancode> keys;
   for (const desktop::KeyRow& row : desktop::KeyTable()) EXPECT_TRUE(keys.insert(row.scancode).second) << row.label;
@@ -388,7 +596,7 @@ TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesTheKeys) {
   for (const desktop::PadRow& row : desktop::PadTable()) EXPECT_TRUE(pads.insert(row.button).second) << row.label;
   std::string help;
   for (const std::string& line : desktop::HelpLines()) help += line + "\n";
-  for (const char* label : {"Space", "Left Shift", "Escape", "F1", "F11", "Enter"}) {
+  for (const char* label : {"Space", "Left Shift", "Escape", "F1", "F11", "Enter", "Left Right\tTurn"}) {
     EXPECT_NE(help.find(label), std::string::npos) << label;
   }
 }
