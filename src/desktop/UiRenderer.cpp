@@ -43,6 +43,18 @@ void main() {
 }
 )";
 
+// Flat shapes (panels, bars, the minimap's plan) take no texture: on a software renderer a
+// texture read per pixel is most of the cost of a large panel.
+const char* kSolidFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor;
+}
+)";
+
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 Color Shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a}; }
@@ -93,14 +105,17 @@ Rect BannerRect(const platform::BannerInfo& banner, Vec2 screen) {
 UiRenderer::~UiRenderer() {
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-  if (white_ != 0) glDeleteTextures(1, &white_);
   if (program_ != 0) glDeleteProgram(program_);
+  if (solidProgram_ != 0) glDeleteProgram(solidProgram_);
 }
 
 bool UiRenderer::Init(std::string& error) {
   program_ = BuildProgram(kVertex, kFragment, error);
   if (program_ == 0) return false;
   uScreen_ = glGetUniformLocation(program_, "uScreen");
+  solidProgram_ = BuildProgram(kVertex, kSolidFragment, error);
+  if (solidProgram_ == 0) return false;
+  uSolidScreen_ = glGetUniformLocation(solidProgram_, "uScreen");
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -112,12 +127,6 @@ bool UiRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(4 * sizeof(float)));
   glBindVertexArray(0);
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   std::string file = Font::FindDefaultFile(false);
   if (file.empty()) {
     error = "no font found (install fonts-dejavu-core)";
@@ -135,7 +144,12 @@ void UiRenderer::UseTexture(GLuint texture) {
 
 void UiRenderer::Flush() {
   if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, boundTexture_ != 0 ? boundTexture_ : white_);
+  if (boundTexture_ != 0) {
+    glUseProgram(program_);
+    glBindTexture(GL_TEXTURE_2D, boundTexture_);
+  } else {
+    glUseProgram(solidProgram_);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V)), vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
@@ -154,13 +168,13 @@ void UiRenderer::QuadUv(Rect r, float u0, float v0, float u1, float v1, Color c)
 }
 
 void UiRenderer::Quad(Rect r, Color c) {
-  UseTexture(font_.texture());
-  QuadUv(r, font_.whiteU(), font_.whiteV(), font_.whiteU(), font_.whiteV(), c);
+  UseTexture(0);
+  QuadUv(r, 0, 0, 0, 0, c);
 }
 
 void UiRenderer::Triangle(Vec2 a, Vec2 b, Vec2 c, Color k) {
-  UseTexture(font_.texture());
-  const float u = font_.whiteU(), v = font_.whiteV();
+  UseTexture(0);
+  const float u = 0, v = 0;
   vertices_.push_back({a.x, a.y, u, v, k.r, k.g, k.b, k.a});
   vertices_.push_back({b.x, b.y, u, v, k.r, k.g, k.b, k.a});
   vertices_.push_back({c.x, c.y, u, v, k.r, k.g, k.b, k.a});
@@ -427,11 +441,13 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(solidProgram_);
+  glUniform2f(uSolidScreen_, screen.x, screen.y);
   glUseProgram(program_);
   glUniform2f(uScreen_, screen.x, screen.y);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  boundTexture_ = font_.texture();
+  boundTexture_ = 0;
 
   for (platform::GameObject* o : platform::UiDrawList(world)) {
     auto* rt = o->GetComponent<platform::RectTransform>();

@@ -55,6 +55,7 @@ class UiRenderer {
   // An ellipse filling `r`, moved up by `dy`.
   void Disc(platform::Rect r, platform::Color c, float dy);
   void Triangle(platform::Vec2 a, platform::Vec2 b, platform::Vec2 c, platform::Color color);
+  // Texture 0: flat colour, drawn without reading a texture.
   void UseTexture(GLuint texture);
   void Flush();
   void Text(std::string_view text, platform::Rect box, float pixelSize, platform::TextAlignment align,
@@ -66,8 +67,8 @@ class UiRenderer {
   void DrawAds(platform::Vec2 screen, double realTime);
   void DrawHelp(platform::Vec2 screen, const UiLook& look);
 
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-  GLint uScreen_ = -1;
+  GLuint program_ = 0, solidProgram_ = 0, vao_ = 0, vbo_ = 0;
+  GLint uScreen_ = -1, uSolidScreen_ = -1;
   GLuint boundTexture_ = 0;
   std::vector<V> vertices_;
   Font font_;
