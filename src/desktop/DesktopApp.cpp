@@ -43,7 +43,9 @@ DesktopApp::~DesktopApp() {
 }
 
 int DesktopApp::Open() {
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // On X11 the context comes through GLX where it can (EGL only when GLX gives no GL ES
+  // context): with Mesa's software renderer GLX shows a frame through shared memory, several
+  // times faster than EGL's copy.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto noDisplay = [this](const std::string& why) {
@@ -79,6 +81,15 @@ int DesktopApp::Open() {
   window_ = SDL_CreateWindow("Badge & Home", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window_ == nullptr) return noDisplay(SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr && driver == "x11" && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+    // No GL ES context through GLX: try EGL on the same X screen.
+    SDL_DestroyWindow(window_);
+    SDL_GL_UnloadLibrary();
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    window_ = SDL_CreateWindow("Badge & Home", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ == nullptr) return noDisplay(SDL_GetError());
+    context_ = SDL_GL_CreateContext(window_);
+  }
   if (context_ == nullptr) return noDisplay(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
   SDL_GL_MakeCurrent(window_, context_);
   // Screenshots and benchmarks draw as fast as they can; play waits for the screen.
