@@ -56,6 +56,7 @@ if [ -n "$cores" ]; then
   used="$cores"
 fi
 figures=()
+scales=()
 for r in $(seq 1 "$runs"); do
   line="$(SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "${pin[@]}" "$game" --autopilot --scene MainScene --level "$level" \
             --width 1280 --height 720 --screenshot "$work/frame.png" --at "$seconds" --data-dir "$work/run-$r" 2>&1 |
@@ -63,6 +64,10 @@ for r in $(seq 1 "$runs"); do
   echo "run $r: $line"
   fps="$(echo "$line" | sed -n 's/.* s: \([0-9.]*\) frames a second.*/\1/p')"
   figures+=("$fps")
+  scales+=("$(echo "$line" | sed -n 's/.*3D view at \([0-9]*\)%.*/\1/p')%")
 done
 median="$(printf '%s\n' "${figures[@]}" | sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}')"
-echo "level $level at 1280x720: median $median frames a second over $runs runs ($used cores)"
+pinned="adaptive"
+[ -n "${GAME_RENDER_SCALE:-}" ] && pinned="pinned by GAME_RENDER_SCALE=$GAME_RENDER_SCALE"
+echo "level $level at 1280x720: median $median frames a second over $runs runs ($used cores;" \
+  "3D view at ${scales[*]} of the window's size, $pinned)"
