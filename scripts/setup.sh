@@ -7,7 +7,7 @@ packages=(
   libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libpng-dev fonts-dejavu-core
-  libgl1-mesa-dri xvfb xauth
+  libgl1-mesa-dri libglx-mesa0 xvfb xauth
 )
 
 missing=()
