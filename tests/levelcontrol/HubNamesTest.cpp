@@ -49,7 +49,7 @@ TEST(HubNames, EveryOperationContentNamesTakesNoArgument) {
 // (the loader rejects an unknown operation name).
 TEST(HubNames, HubLoadsFromSceneDataWithButtonsBoundByName) {
   testing_support::TestWorld w;
-  auto library = std::make_shared<platform::SceneLibrary>(*w, std::string(GAME_TEST_DATA_DIR) + "/content");
+  auto library = std::make_shared<platform::SceneLibrary>(*w, GAME_TEST_DATA_DIR "/content");
   const std::string text = R"(
 [[node]]
 id = "hub"
