@@ -67,33 +67,23 @@ int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream&
 
 int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,
                 std::ostream& err) {
-  Options run = options;
-  if (run.autopilot) run.scene = autopilot::StartScene(run.scene, run.level);
-
-  Session session(run, contentDir, argv0, out, err);
+  Session session(options, contentDir, argv0, out, err);
   if (int code = session.Start(); code != 0) return code;
+  autopilot::Autopilot* pilot = session.pilot();
 
-  std::unique_ptr<autopilot::Autopilot> pilot;
-  if (run.autopilot) {
-    autopilot::Settings settings;
-    settings.level = run.level;
-    pilot = std::make_unique<autopilot::Autopilot>(settings);
-    session.SetBeforeFrame([&pilot](World& world, double runTime) { pilot->BeforeFrame(world, runTime); });
-  }
-
-  const double frame = 1.0 / run.fps;
+  const double frame = 1.0 / options.fps;
   // Unbounded by the command line, the autopilot runs until it is done, within a bound
   // well past its own time limits.
-  long defaultFrames = 10L * run.fps;
+  long defaultFrames = 10L * options.fps;
   if (pilot) {
     autopilot::Settings defaults;
-    const double seconds = (run.level ? 1.0 : 36.0) * (defaults.levelTimeLimit + 60.0);
-    defaultFrames = static_cast<long>(std::ceil(seconds * run.fps));
+    const double seconds = (options.level ? 1.0 : 36.0) * (defaults.levelTimeLimit + 60.0);
+    defaultFrames = static_cast<long>(std::ceil(seconds * options.fps));
   }
-  const long maxFrames = run.frames ? *run.frames
-                         : run.seconds ? static_cast<long>(std::ceil(*run.seconds * run.fps - 1e-9))
+  const long maxFrames = options.frames ? *options.frames
+                         : options.seconds ? static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9))
                                        : defaultFrames;
-  std::vector<double> dumps = run.dumpAt;
+  std::vector<double> dumps = options.dumpAt;
   std::sort(dumps.begin(), dumps.end());
   size_t nextDump = 0;
   for (long n = 0; n < maxFrames && !session.quitRequested(); ++n) {

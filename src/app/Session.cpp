@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/Runner.h"
+#include "autopilot/Autopilot.h"
 #include "platform/AdConfig.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -23,6 +24,7 @@ Session::Session(const Options& options, std::string contentDir, std::string arg
     : options_(options), contentDir_(std::move(contentDir)), argv0_(std::move(argv0)), out_(out), err_(err) {}
 
 Session::~Session() {
+  pilot_.reset();
   world_.reset();
   AdNetworks::SetCurrent(nullptr);
   SettingsStore::SetCurrent(nullptr);
@@ -56,20 +58,23 @@ int Session::Start() {
   world_ = std::make_unique<World>();
   auto library = std::make_shared<SceneLibrary>(*world_, contentDir_);
   world_->SetSceneLibrary(library);
+  const std::string scene =
+      options_.autopilot ? autopilot::StartScene(options_.scene, options_.level) : options_.scene;
   StagedScene first;
-  std::vector<ContentError> errors = library->LoadNow(options_.scene, first);
+  std::vector<ContentError> errors = library->LoadNow(scene, first);
   if (!errors.empty()) {
     for (const ContentError& e : errors) err_ << e.Text() << '\n';
-    err_ << "scene '" << options_.scene << "' has " << errors.size() << " content error(s)\n";
+    err_ << "scene '" << scene << "' has " << errors.size() << " content error(s)\n";
     return 1;
   }
   world_->ReplaceScene(std::move(first));
+  if (options_.autopilot) pilot_ = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
   return 0;
 }
 
 void Session::Step(double frameTime) {
   script_.FeedUntil(runTime_);
-  if (beforeFrame_) beforeFrame_(*world_, runTime_);
+  if (pilot_) pilot_->BeforeFrame(*world_, runTime_);
   world_->Step(frameTime);
   runTime_ += frameTime;
 }

@@ -1,11 +1,11 @@
 // One run of the game, shared by the headless runner and the desktop window: it installs
 // the log sink, the seeded random source, the settings store and the ad networks, loads
-// the first scene, and steps the world one frame at a time, feeding the scripted input
-// (and, when asked, the autopilot) before each frame. The front end only decides how long
-// a frame is and what happens after it (a dump, a drawing).
+// the first scene, and steps the world one frame at a time, feeding the scripted input and,
+// with --autopilot, letting the autopilot play before each frame. The front end only
+// decides how long a frame is and what happens after it (a dump, a drawing, the end of an
+// autopilot run).
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -17,6 +17,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/World.h"
 
+namespace autopilot {
+class Autopilot;
+}  // namespace autopilot
+
 namespace app {
 
 class Session {
@@ -27,17 +31,17 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Reads the input script and loads the first scene. Returns 0, or the exit code of the
-  // failure (2: a bad input file; 1: a content error), already reported on `err`.
+  // Reads the input script and loads the first scene (with --autopilot, the one the
+  // autopilot starts from). Returns 0, or the exit code of the failure (2: a bad input
+  // file; 1: a content error), already reported on `err`.
   int Start();
 
-  // Called before each frame with the run time at the frame's start, after the script's
-  // events of that time were fed; the autopilot plugs in here.
-  using BeforeFrame = std::function<void(platform::World&, double runTime)>;
-  void SetBeforeFrame(BeforeFrame hook) { beforeFrame_ = std::move(hook); }
-
-  // Feeds the input due by the end of the last frame and steps the world by `frameTime`.
+  // Feeds the input due by the end of the last frame (the script's, then the autopilot's)
+  // and steps the world by `frameTime`.
   void Step(double frameTime);
+
+  // The autopilot of an --autopilot run once started; null otherwise.
+  autopilot::Autopilot* pilot() const { return pilot_.get(); }
 
   platform::World& world() { return *world_; }
   // Seconds of run time stepped so far (counts on while the game is paused).
@@ -57,7 +61,7 @@ class Session {
   std::unique_ptr<platform::SettingsStore> store_;
   std::unique_ptr<platform::AdNetworks> ads_;
   std::unique_ptr<platform::World> world_;
-  BeforeFrame beforeFrame_;
+  std::unique_ptr<autopilot::Autopilot> pilot_;
   double runTime_ = 0;
 };
 

@@ -5,12 +5,9 @@
 // shown buttons. It never calls a component's operation and never reads a component's
 // private state.
 //
-// The headless runner and the desktop window drive it the same way:
-//
-//     autopilot::Autopilot pilot(settings);
-//     session.SetBeforeFrame([&](platform::World& w, double t) { pilot.BeforeFrame(w, t); });
-//     ... step frames until pilot.Done() ...
-//     return pilot.ExitCode();
+// The run's session (app/Session.h) starts it with --autopilot and calls BeforeFrame
+// before each frame; the headless runner and the desktop window step frames until Done()
+// and exit with ExitCode().
 #pragma once
 
 #include <memory>

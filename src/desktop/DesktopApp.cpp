@@ -109,9 +109,7 @@ int DesktopApp::Open() {
     scene_->SetFixedScale(std::strtof(fixed, nullptr));
   }
 
-  app::Options run = options_;
-  if (run.autopilot) run.scene = autopilot::StartScene(run.scene, run.level);
-  session_ = std::make_unique<app::Session>(run, contentDir_, argv0_, out_, err_);
+  session_ = std::make_unique<app::Session>(options_, contentDir_, argv0_, out_, err_);
   if (int code = session_->Start(); code != 0) return code;
   platform::World& world = session_->world();
   bool interactive = options_.screenshotFile.empty() && !options_.autopilot;
@@ -217,17 +215,9 @@ Picture DesktopApp::Capture() {
   return ReadFramebuffer(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
-std::unique_ptr<autopilot::Autopilot> DesktopApp::StartPilot() {
-  if (!options_.autopilot) return nullptr;
-  auto pilot = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
-  session_->SetBeforeFrame([p = pilot.get()](platform::World& w, double t) { p->BeforeFrame(w, t); });
-  return pilot;
-}
-
 int DesktopApp::RunScreenshot() {
   using Clock = std::chrono::steady_clock;
-  // The autopilot may play up to the picture (and the benchmark plays through it).
-  std::unique_ptr<autopilot::Autopilot> pilot = StartPilot();
+  // With --autopilot the session plays up to the picture (and the benchmark plays through it).
   const double at = options_.screenshotAt;
   long frames = 0;
   double drawSeconds = 0;
@@ -261,7 +251,7 @@ int DesktopApp::RunScreenshot() {
 
 int DesktopApp::Run() {
   if (!options_.screenshotFile.empty()) return RunScreenshot();
-  std::unique_ptr<autopilot::Autopilot> pilot = StartPilot();
+  autopilot::Autopilot* pilot = session_->pilot();
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   while (PumpEvents() && !session_->quitRequested()) {

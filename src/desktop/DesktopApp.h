@@ -21,10 +21,6 @@
 #include "desktop/Png.h"
 #include "platform/Math.h"
 
-namespace autopilot {
-class Autopilot;
-}  // namespace autopilot
-
 namespace desktop {
 
 class SceneRenderer;
@@ -68,9 +64,6 @@ class DesktopApp {
 
  private:
   int RunScreenshot();
-  // The autopilot of an --autopilot run, feeding the session before each frame; none
-  // otherwise.
-  std::unique_ptr<autopilot::Autopilot> StartPilot();
   PointerSpace Space() const;
 
   app::Options options_;
