@@ -1,6 +1,6 @@
 #include "ads/AdUnits.h"
 
-#include "platform/AdNetworks.h"
+#include "platform/simulated/AdNetworks.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdConfig.h"
+#include "platform/simulated/AdConfig.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/AdNetworks.h"
+#include "platform/simulated/AdNetworks.h"
 #include "platform/Runtime.h"
 
 namespace game {

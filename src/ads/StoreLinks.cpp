@@ -1,8 +1,8 @@
 #include "ads/StoreLinks.h"
 
-#include "platform/AdConfig.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/simulated/AdConfig.h"
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

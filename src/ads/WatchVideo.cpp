@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 

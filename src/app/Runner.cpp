@@ -9,9 +9,9 @@
 
 #include "app/Session.h"
 #include "autopilot/Autopilot.h"
-#include "platform/SceneDump.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/scene/SceneDump.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

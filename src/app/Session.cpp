@@ -6,10 +6,10 @@
 
 #include "app/Runner.h"
 #include "autopilot/Autopilot.h"
-#include "platform/AdConfig.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneLoader.h"
+#include "platform/simulated/AdConfig.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneLoader.h"
 
 using namespace platform;
 
@@ -56,6 +56,7 @@ int Session::Start() {
   if (options_.level) store_->SetInt(kLevelKey, *options_.level);
 
   world_ = std::make_unique<World>();
+  DriveAdNetworksFrom(*world_);
   auto library = std::make_shared<SceneLibrary>(*world_, contentDir_);
   world_->SetSceneLibrary(library);
   const std::string scene =

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/Options.h"
-#include "platform/AdNetworks.h"
-#include "platform/FileSystem.h"
-#include "platform/Input.h"
-#include "platform/SettingsStore.h"
-#include "platform/World.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Input.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/scene/World.h"
 
 namespace autopilot {
 class Autopilot;

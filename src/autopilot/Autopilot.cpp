@@ -26,9 +26,9 @@
 
 #include "autopilot/Screen.h"
 #include "autopilot/Travel.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace autopilot {
 

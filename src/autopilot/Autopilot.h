@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace autopilot {
 

@@ -2,7 +2,7 @@
 // and to drive the car along a way. Pure functions of what is on screen (poses, speed).
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace autopilot {
 

@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/FollowCamera.h"
-#include "platform/Minimap.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/media/Camera.h"
+#include "platform/packages/FollowCamera.h"
+#include "platform/packages/Minimap.h"
+#include "platform/media/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
 
 namespace autopilot {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "autopilot/Steering.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/NavGraph.h"
-#include "platform/World.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/packages/NavGraph.h"
+#include "platform/scene/World.h"
 
 namespace autopilot {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 #include "platform/Runtime.h"
 
 namespace game {

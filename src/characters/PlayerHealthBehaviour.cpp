@@ -7,8 +7,8 @@
 #include "characters/PlayerHealthBehaviour.h"
 
 #include "levelcontrol/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Camera.h"
 
 namespace game {
 

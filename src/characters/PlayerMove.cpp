@@ -1,7 +1,7 @@
 #include "characters/PlayerMove.h"
 
 #include "characters/PlayerInputControllerC.h"
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "cutscenes/LocationMapController.h"
 
 #include "levelcontrol/GameManager.h"
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 
 namespace game {
 

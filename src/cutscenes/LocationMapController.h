@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

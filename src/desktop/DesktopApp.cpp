@@ -11,11 +11,11 @@
 #include "desktop/SceneRenderer.h"
 #include "desktop/UiRenderer.h"
 #include "desktop/UrlOpener.h"
-#include "platform/AdNetworks.h"
-#include "platform/Audio.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/Time.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/media/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/core/Time.h"
 
 #include "autopilot/Autopilot.h"
 

@@ -19,7 +19,7 @@
 #include "app/Session.h"
 #include "desktop/InputMapper.h"
 #include "desktop/Png.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace desktop {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace desktop {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AdNetworks.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Ui.h"
 
 using platform::GameObject;
 using platform::Vec2;

@@ -35,9 +35,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/scene/World.h"
 
 namespace desktop {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/GameObject.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneLoader.h"
 
 using platform::kPi;
 

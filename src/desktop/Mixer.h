@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Audio.h"
-#include "platform/Handle.h"
-#include "platform/World.h"
+#include "platform/core/Assets.h"
+#include "platform/media/Audio.h"
+#include "platform/core/Handle.h"
+#include "platform/scene/World.h"
 
 namespace desktop {
 

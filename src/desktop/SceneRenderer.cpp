@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/FollowCamera.h"
-#include "platform/GameObject.h"
-#include "platform/Mesh.h"
-#include "platform/Particles.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Camera.h"
+#include "platform/packages/FollowCamera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/media/Mesh.h"
+#include "platform/media/Particles.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
 
 using platform::Color;
 using platform::Quat;

@@ -10,7 +10,7 @@
 #include "desktop/Gl.h"
 #include "desktop/GlMath.h"
 #include "desktop/Shapes.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace desktop {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "desktop/GlMath.h"
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Math.h"
 
 namespace desktop {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "desktop/InputMapper.h"
-#include "platform/AdNetworks.h"
-#include "platform/GameObject.h"
-#include "platform/Mesh.h"
-#include "platform/Minimap.h"
-#include "platform/SceneLoader.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/scene/GameObject.h"
+#include "platform/media/Mesh.h"
+#include "platform/packages/Minimap.h"
+#include "platform/scene/SceneLoader.h"
 
 using platform::Color;
 using platform::Rect;

@@ -13,12 +13,12 @@
 
 #include "desktop/Font.h"
 #include "desktop/Gl.h"
-#include "platform/Assets.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/AdNetworks.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/ui/Ui.h"
+#include "platform/scene/World.h"
 
 namespace desktop {
 

@@ -1,6 +1,6 @@
 #include "frontend/CLManager.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/media/Audio.h"
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

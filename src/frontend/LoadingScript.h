@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "frontend/MainMenu.h"
 
 #include "ads/AdsManager.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 

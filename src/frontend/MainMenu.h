@@ -3,9 +3,9 @@
 // bound to a button of the menu.
 #pragma once
 
-#include "platform/Audio.h"
+#include "platform/media/Audio.h"
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "frontend/MusicOn.h"
 
-#include "platform/Audio.h"
+#include "platform/media/Audio.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
 #include "missions/PickCheckPoint.h"
-#include "platform/FollowCamera.h"
-#include "platform/SettingsStore.h"
+#include "platform/packages/FollowCamera.h"
+#include "platform/services/SettingsStore.h"
 
 namespace game {
 

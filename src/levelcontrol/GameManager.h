@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Camera.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Camera.h"
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

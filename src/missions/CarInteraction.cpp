@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "levelcontrol/GameManager.h"
-#include "platform/Minimap.h"
+#include "platform/packages/Minimap.h"
 
 namespace game {
 

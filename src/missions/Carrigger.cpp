@@ -5,7 +5,7 @@
 #include "levelcontrol/GameManager.h"
 #include "missions/CarInteraction.h"
 #include "missions/TriggerScript.h"
-#include "platform/Particles.h"
+#include "platform/media/Particles.h"
 
 namespace game {
 

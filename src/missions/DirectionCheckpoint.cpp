@@ -18,8 +18,8 @@
 #include "levelcontrol/PlayerActive.h"
 #include "missions/CarInteraction.h"
 #include "missions/TriggerScript.h"
-#include "platform/Audio.h"
-#include "platform/Particles.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Particles.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 #include "platform/Runtime.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

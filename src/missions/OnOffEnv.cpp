@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 #include "platform/Runtime.h"
 
 namespace game {

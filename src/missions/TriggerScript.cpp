@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "levelcontrol/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/Particles.h"
-#include "platform/Ui.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Particles.h"
+#include "platform/ui/Ui.h"
 
 namespace game {
 

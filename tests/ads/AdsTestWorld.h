@@ -9,8 +9,8 @@
 #include "ads/AdUnits.h"
 #include "ads/AdsManager.h"
 #include "ads/SuccessBanner.h"
-#include "platform/AdNetworks.h"
-#include "platform/SettingsStore.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/services/SettingsStore.h"
 #include "support/TestWorld.h"
 
 namespace ads_testing {

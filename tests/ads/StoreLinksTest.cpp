@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/AdUnits.h"
-#include "platform/AdConfig.h"
+#include "platform/simulated/AdConfig.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AdsTestWorld.h"
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
 

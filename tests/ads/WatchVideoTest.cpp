@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 #include "support/TestWorld.h"
 
 namespace {

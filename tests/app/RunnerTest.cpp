@@ -7,8 +7,8 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
-#include "platform/FileSystem.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/FileSystem.h"
+#include "platform/services/SettingsStore.h"
 
 namespace fs = std::filesystem;
 

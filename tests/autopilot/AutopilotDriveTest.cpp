@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "AutopilotTestScene.h"
-#include "platform/NavGraph.h"
-#include "platform/Particles.h"
-#include "platform/Vehicle.h"
+#include "platform/packages/NavGraph.h"
+#include "platform/media/Particles.h"
+#include "platform/packages/Vehicle.h"
 
 namespace drive_testing {
 

@@ -8,8 +8,8 @@
 
 #include "autopilot/Autopilot.h"
 #include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
-#include "platform/Ui.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 namespace autopilot_testing {

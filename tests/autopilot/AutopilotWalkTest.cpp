@@ -8,10 +8,10 @@
 
 #include "AutopilotTestScene.h"
 #include "characters/PlayerMove.h"
-#include "platform/Camera.h"
-#include "platform/FollowCamera.h"
-#include "platform/NavGraph.h"
-#include "platform/Particles.h"
+#include "platform/media/Camera.h"
+#include "platform/packages/FollowCamera.h"
+#include "platform/packages/NavGraph.h"
+#include "platform/media/Particles.h"
 
 namespace steps_testing {
 

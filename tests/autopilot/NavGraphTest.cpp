@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/NavGraph.h"
+#include "platform/packages/NavGraph.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "autopilot/Travel.h"
 #include "missions/DirectionCheckpoint.h"
 #include "missions/OnOffEnv.h"
-#include "platform/NavGraph.h"
+#include "platform/packages/NavGraph.h"
 #include "support/ShippedScenes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "characters/PlayerAnimationC.h"
 #include "characters/PlayerInputControllerC.h"
 #include "characters/PlayerMove.h"
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 #include "support/TestWorld.h"
 
 namespace game {

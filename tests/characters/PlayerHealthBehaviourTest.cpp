@@ -9,8 +9,8 @@
 
 #include "characters/PlayerHealthBehaviour.h"
 #include "levelcontrol/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/Ui.h"
+#include "platform/media/Audio.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "characters/PlayerInputControllerC.h"
 #include "characters/PlayerMove.h"
-#include "platform/TurnByAxis.h"
+#include "platform/packages/TurnByAxis.h"
 #include "support/TestWorld.h"
 
 namespace game {

@@ -21,10 +21,10 @@
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 #include "platform/Runtime.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/SettingsStore.h"
 #include "support/TestWorld.h"
 
 namespace game {

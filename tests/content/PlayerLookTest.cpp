@@ -9,7 +9,7 @@
 #include <string>
 
 #include "levelcontrol/CLProgress.h"
-#include "platform/TurnByAxis.h"
+#include "platform/packages/TurnByAxis.h"
 #include "support/ShippedScenes.h"
 
 namespace {

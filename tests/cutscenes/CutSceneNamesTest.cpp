@@ -13,8 +13,8 @@
 #include "cutscenes/TranslaeObject.h"
 #include "cutscenes/UpdatedCutScene.h"
 #include "levelcontrol/GameManager.h"
-#include "platform/SceneLoader.h"
-#include "platform/Ui.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "cutscenes/RotateCar.h"
 #include "cutscenes/TranslaeObject.h"
 #include "levelcontrol/GameManager.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "platform/media/Animation.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

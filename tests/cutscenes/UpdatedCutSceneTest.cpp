@@ -11,9 +11,9 @@
 
 #include "cutscenes/UpdatedCutScene.h"
 #include "levelcontrol/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Ui.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Camera.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

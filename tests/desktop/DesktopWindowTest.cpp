@@ -11,10 +11,10 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/media/Audio.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 using desktop::DesktopApp;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 using desktop::InputMapper;

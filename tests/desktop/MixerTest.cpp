@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/Audio.h"
+#include "platform/media/Audio.h"
 #include "support/TestWorld.h"
 
 using desktop::Mixer;

@@ -9,7 +9,7 @@
 
 #include "desktop/GlMath.h"
 #include "desktop/SceneRenderer.h"
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 #include "support/TestWorld.h"
 
 using desktop::Mat4;

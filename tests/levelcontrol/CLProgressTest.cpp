@@ -8,7 +8,7 @@
 
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

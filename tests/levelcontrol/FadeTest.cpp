@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "levelcontrol/GameManager.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/PlayerActive.h"
-#include "platform/SceneLoader.h"
-#include "platform/Ui.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 namespace game {

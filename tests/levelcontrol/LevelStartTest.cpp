@@ -12,7 +12,7 @@
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
-#include "platform/FollowCamera.h"
+#include "platform/packages/FollowCamera.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

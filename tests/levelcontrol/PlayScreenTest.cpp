@@ -9,8 +9,8 @@
 #include "ads/AdsTestWorld.h"
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
-#include "platform/Audio.h"
-#include "platform/SettingsStore.h"
+#include "platform/media/Audio.h"
+#include "platform/services/SettingsStore.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

@@ -19,12 +19,12 @@
 #include "levelcontrol/PlayerActive.h"
 #include "missions/CarInteraction.h"
 #include "missions/DirectionCheckpoint.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Particles.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Particles.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "missions/OnOffEnv.h"
-#include "platform/Animation.h"
+#include "platform/media/Animation.h"
 #include "support/TestWorld.h"
 
 namespace game {

@@ -15,10 +15,10 @@
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/PlayerActive.h"
 #include "missions/PickCheckPoint.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/SceneLoader.h"
-#include "platform/Ui.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Audio.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
 #include "missions/QuestGame.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Log.h"
+#include "platform/services/SettingsStore.h"
 #include "support/GameplayFixture.h"
 #include "support/TestWorld.h"
 

@@ -8,10 +8,10 @@
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "missions/TriggerScript.h"
-#include "platform/Audio.h"
-#include "platform/Particles.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Particles.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "platform/AdNetworks.h"
+#include "platform/simulated/AdNetworks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/TestWorld.h"
 
 namespace platform {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/SceneLoader.h"
+#include "platform/media/Animation.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

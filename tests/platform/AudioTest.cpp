@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/SceneLoader.h"
+#include "platform/media/Audio.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Particles.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Particles.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

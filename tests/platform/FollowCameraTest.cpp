@@ -1,7 +1,7 @@
 // The follow camera settles behind and above its target and looks at the focus point.
 #include <gtest/gtest.h>
 
-#include "platform/FollowCamera.h"
+#include "platform/packages/FollowCamera.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Minimap.h"
+#include "platform/packages/Minimap.h"
 #include "support/TestWorld.h"
 
 namespace platform {

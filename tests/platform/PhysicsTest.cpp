@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Physics.h"
-#include "platform/SceneLoader.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 #include "support/TownComponents.h"
 

@@ -1,4 +1,4 @@
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/Log.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {

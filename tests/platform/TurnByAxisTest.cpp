@@ -1,7 +1,7 @@
 // Turning an object by a named input axis: the axis value times degreesPerUnit each frame,
 // to the right for positive values, about the world's vertical axis, never while the game
 // is paused or while the object is inactive or the component disabled.
-#include "platform/TurnByAxis.h"
+#include "platform/packages/TurnByAxis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The UI model: click delivery and its handlers, sliders, input fields, layout, the pointer
 // rule, and UI placed from scene data.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

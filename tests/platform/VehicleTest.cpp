@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Vehicle.h"
+#include "platform/packages/Vehicle.h"
 #include "support/TestWorld.h"
 
 namespace platform {

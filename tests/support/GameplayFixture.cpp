@@ -15,14 +15,14 @@
 #include "missions/CarInteraction.h"
 #include "missions/Carrigger.h"
 #include "missions/TriggerScript.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/FollowCamera.h"
-#include "platform/Minimap.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
-#include "platform/Vehicle.h"
+#include "platform/media/Animation.h"
+#include "platform/media/Audio.h"
+#include "platform/media/Camera.h"
+#include "platform/packages/FollowCamera.h"
+#include "platform/packages/Minimap.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/Ui.h"
+#include "platform/packages/Vehicle.h"
 
 namespace testing_support {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace testing_support {
 

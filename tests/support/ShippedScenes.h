@@ -12,12 +12,12 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsTestWorld.h"
 #include "frontend/CLManager.h"
-#include "platform/AdNetworks.h"
-#include "platform/Audio.h"
-#include "platform/FileSystem.h"
-#include "platform/SceneLoader.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/simulated/AdNetworks.h"
+#include "platform/media/Audio.h"
+#include "platform/core/FileSystem.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
+#include "platform/simulated/AdNetworks.h"
 
 namespace testing_support {
 
@@ -23,7 +24,10 @@ struct CaseName {
 // A fresh world (clocks, input and log reset) with frame helpers.
 class TestWorld {
  public:
-  TestWorld() { platform::DebugLog::Get().Clear(); }
+  TestWorld() {
+    platform::DebugLog::Get().Clear();
+    platform::DriveAdNetworksFrom(world);
+  }
   platform::World& operator*() { return world; }
   platform::World* operator->() { return &world; }
 

@@ -1,0 +1,146 @@
+#include "platform/core/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// "<call> <what>: <errno text>".
+FileStatus ErrnoFailure(int error, std::string_view call, const std::string& what) {
+  return FileStatus::Fail(std::string(call) + " " + what + ": " +
+                          std::generic_category().message(error));
+}
+
+}  // namespace
+
+std::string PosixFileSystem::PathOf(FileHandle handle) const {
+  auto it = openPaths_.find(handle);
+  return it != openPaths_.end() ? it->second : "fd " + std::to_string(handle);
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+FileStatus PosixFileSystem::ReadFile(const std::string& path, std::string& contents) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "open", path);
+  }
+  contents.clear();
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FileStatus failure = ErrnoFailure(errno, "read", path);
+      ::close(fd);
+      return failure;
+    }
+    contents.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::CreateDirectories(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return FileStatus::Fail("create folder " + dir + ": " + error.message());
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::OpenForWrite(const std::string& path, FileHandle& handle) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "open", path);
+  }
+  handle = fd;
+  openPaths_[fd] = path;
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::Write(FileHandle handle, std::string_view data, size_t& written) {
+  written = 0;
+  ssize_t n;
+  do {
+    n = ::write(handle, data.data(), data.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "write", PathOf(handle));
+  }
+  written = static_cast<size_t>(n);
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::Sync(FileHandle handle) {
+  int result;
+  do {
+    result = ::fsync(handle);
+  } while (result < 0 && errno == EINTR);
+  if (result < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "fsync", PathOf(handle));
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::Close(FileHandle handle) {
+  const std::string path = PathOf(handle);
+  openPaths_.erase(handle);
+  // On Linux the descriptor is released even when close reports EINTR, so never retry.
+  if (::close(handle) < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "close", path);
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "rename", from + " -> " + to);
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) < 0 && errno != ENOENT) {
+    const int error = errno;
+    return ErrnoFailure(error, "remove", path);
+  }
+  return FileStatus::Ok();
+}
+
+FileStatus PosixFileSystem::SyncDirectory(const std::string& dir) {
+  const std::string path = dir.empty() ? "." : dir;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return ErrnoFailure(error, "open folder", path);
+  }
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result < 0 && errno == EINTR);
+  FileStatus status = result < 0 ? ErrnoFailure(errno, "fsync folder", path) : FileStatus::Ok();
+  ::close(fd);
+  return status;
+}
+
+}  // namespace platform

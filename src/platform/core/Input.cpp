@@ -1,0 +1,144 @@
+#include "platform/core/Input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <utility>
+
+#include "platform/core/Time.h"
+
+namespace platform {
+
+Input::Channel* Input::Find(std::map<std::string, Channel, std::less<>>& map, std::string_view name) {
+  auto it = map.find(name);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+void Input::Press(std::map<std::string, Channel, std::less<>>& map, std::string_view name) {
+  auto it = map.find(name);
+  if (it == map.end()) it = map.emplace(std::string(name), Channel{}).first;
+  Channel& c = it->second;
+  if (!c.heldLive) c.downLive = true;
+  c.heldLive = true;
+  c.releaseNext = false;
+}
+
+void Input::Release(std::map<std::string, Channel, std::less<>>& map, std::string_view name) {
+  Channel* c = Find(map, name);
+  if (c == nullptr || !c->heldLive) return;
+  c->heldLive = false;
+  c->upLive = true;
+}
+
+float Input::GetAxis(std::string_view axis) {
+  auto it = state_.axes.find(axis);
+  return it == state_.axes.end() ? 0.0f : it->second;
+}
+
+bool Input::GetButton(std::string_view b) { Channel* c = Find(state_.buttons, b); return c && c->held; }
+bool Input::GetButtonDown(std::string_view b) { Channel* c = Find(state_.buttons, b); return c && c->down; }
+bool Input::GetButtonUp(std::string_view b) { Channel* c = Find(state_.buttons, b); return c && c->up; }
+bool Input::GetKey(std::string_view k) { Channel* c = Find(state_.keys, k); return c && c->held; }
+bool Input::GetKeyDown(std::string_view k) { Channel* c = Find(state_.keys, k); return c && c->down; }
+bool Input::GetKeyUp(std::string_view k) { Channel* c = Find(state_.keys, k); return c && c->up; }
+
+void Input::SetAxis(std::string_view axis, float value) {
+  auto it = state_.axes.find(axis);
+  if (it == state_.axes.end()) it = state_.axes.emplace(std::string(axis), 0.0f).first;
+  it->second = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::PressButton(std::string_view button) { Press(state_.buttons, button); }
+void Input::ReleaseButton(std::string_view button) { Release(state_.buttons, button); }
+void Input::PressKey(std::string_view key) { Press(state_.keys, key); }
+void Input::ReleaseKey(std::string_view key) { Release(state_.keys, key); }
+
+void Input::TapKey(std::string_view key) {
+  Press(state_.keys, key);
+  if (Channel* c = Find(state_.keys, key)) c->releaseNext = true;
+}
+
+void Input::Click(std::string contentId) { state_.clicks.push_back({std::move(contentId), {}}); }
+void Input::Click(Handle object) { state_.clicks.push_back({{}, object}); }
+
+std::vector<Input::PendingClick> Input::BeginFrame() {
+  for (auto* map : {&state_.buttons, &state_.keys}) {
+    for (auto& [name, c] : *map) {
+      // A tap from the previous interval is released now, seen as released this frame.
+      bool tapRelease = c.releaseNext && c.held && !c.downLive;
+      if (tapRelease) {
+        c.heldLive = false;
+        c.upLive = true;
+        c.releaseNext = false;
+      }
+      c.held = c.heldLive || c.downLive;
+      c.down = c.downLive;
+      c.up = c.upLive;
+      if (c.down && c.up && !c.heldLive) c.held = true;  // pressed and released in one interval
+      c.downLive = false;
+      c.upLive = false;
+    }
+  }
+  return std::exchange(state_.clicks, {});
+}
+
+void Input::Reset() { state_ = State{}; }
+
+std::optional<std::string> InputScript::Parse(std::string_view text, std::string_view source, InputScript& out) {
+  out = InputScript{};
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    return std::string(source) + ":" + std::to_string(lineNo) + ": " + what;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first[0] == '#') continue;
+    Event e;
+    e.line = lineNo;
+    const char* end = first.data() + first.size();
+    auto [ptr, ec] = std::from_chars(first.data(), end, e.time);
+    if (ec != std::errc{} || ptr != end || e.time < 0) return fail("expected a time in seconds, found '" + first + "'");
+    std::string kind;
+    if (!(words >> kind)) return fail("missing event after the time");
+    if (kind == "axis") {
+      e.kind = Event::Kind::Axis;
+      std::string value;
+      if (!(words >> e.name >> value)) return fail("'axis' needs a name and a value");
+      const char* vend = value.data() + value.size();
+      auto [vp, vec] = std::from_chars(value.data(), vend, e.value);
+      if (vec != std::errc{} || vp != vend) return fail("bad axis value '" + value + "'");
+    } else if (kind == "press" || kind == "release" || kind == "key" || kind == "click") {
+      e.kind = kind == "press" ? Event::Kind::Press
+               : kind == "release" ? Event::Kind::Release
+               : kind == "key" ? Event::Kind::Key : Event::Kind::Click;
+      if (!(words >> e.name)) return fail("'" + kind + "' needs a name");
+    } else {
+      return fail("unknown event '" + kind + "' (axis, press, release, key, click)");
+    }
+    std::string extra;
+    if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+    out.events_.push_back(std::move(e));
+  }
+  std::stable_sort(out.events_.begin(), out.events_.end(),
+                   [](const Event& a, const Event& b) { return a.time < b.time; });
+  return std::nullopt;
+}
+
+void InputScript::FeedUntil(double time) {
+  while (next_ < events_.size() && events_[next_].time <= time + kTimeEpsilon) {
+    const Event& e = events_[next_++];
+    switch (e.kind) {
+      case Event::Kind::Axis: Input::SetAxis(e.name, e.value); break;
+      case Event::Kind::Press: Input::PressButton(e.name); break;
+      case Event::Kind::Release: Input::ReleaseButton(e.name); break;
+      case Event::Kind::Key: Input::TapKey(e.name); break;
+      case Event::Kind::Click: Input::Click(e.name); break;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// What an object looks like: a mesh component the desktop front end draws. Nothing here
+// draws; headless runs and tests only carry the state.
+//
+// Shapes are simple solids centred on `center` (in the object's local frame, scaled by the
+// object's scale): "box" (size = the three edge lengths), "cylinder" and "capsule" (size.x
+// = diameter, size.y = height, along the local Y), "sphere" (size.x = diameter), "plane"
+// (size.x by size.z, facing up, at the centre's height). Two composite shapes are drawn from
+// primitives: "figure", a person standing on the object's origin, size.y tall, posed from
+// the Animator or LegacyAnimation on the same object (walking, running, jumping, talking,
+// acting, lying down); and "car", a small car size.x wide, size.y high, size.z long.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Assets.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Math.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace platform {
+
+enum class MeshShape { Box, Cylinder, Sphere, Capsule, Plane, Figure, Car };
+
+class MeshRenderer final : public Component {
+  GAME_COMPONENT(MeshRenderer)
+
+  // "box", "cylinder", "sphere", "capsule", "plane", "figure" or "car".
+  std::string shape = "box";
+  Vec3 size = Vec3::One();
+  Vec3 center;
+  // The main colour (a figure's top, a car's body).
+  Color color{0.8f, 0.8f, 0.8f, 1.0f};
+  // A figure's trousers and shoes, a car's roof and stripe.
+  Color secondaryColor{0.2f, 0.22f, 0.3f, 1.0f};
+  // A figure's face and hands.
+  Color skinColor{0.86f, 0.68f, 0.55f, 1.0f};
+  // Take the size and centre from the BoxCollider on the same object (walls and props whose
+  // node sets the collider's size).
+  bool fitCollider = false;
+  // Drawn without light and shadow, as if glowing.
+  bool unlit = false;
+
+  // The shape as a value; an unknown name reads as a box.
+  MeshShape ParsedShape() const;
+  static bool ParseShape(std::string_view name, MeshShape& out);
+  // The size and centre drawn, after fitCollider.
+  Vec3 DrawnSize() const;
+  Vec3 DrawnCenter() const;
+
+  // Logs an unknown shape name.
+  void Awake() override;
+};
+
+}  // namespace platform

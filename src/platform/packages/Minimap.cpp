@@ -1,0 +1,97 @@
+#include "platform/packages/Minimap.h"
+
+#include <cmath>
+
+namespace platform {
+
+GAME_REGISTER(MapMarker) {
+  type.Field("visible", &MapMarker::visible)
+      .Field("color", &MapMarker::color)
+      .Field("icon", &MapMarker::icon)
+      .Op("Show", &MapMarker::Show)
+      .Op("Hide", &MapMarker::Hide);
+}
+
+bool MapMarker::Shown() const { return visible && isActiveAndEnabled(); }
+void MapMarker::Show() { visible = true; }
+void MapMarker::Hide() { visible = false; }
+
+GAME_REGISTER(MapController) {
+  type.Field("target", &MapController::target)
+      .Field("viewSize", &MapController::viewSize)
+      .Field("zoom", &MapController::zoom)
+      .Field("minZoom", &MapController::minZoom)
+      .Field("maxZoom", &MapController::maxZoom)
+      .Field("rotateWithTarget", &MapController::rotateWithTarget)
+      .Field("center", &MapController::center)
+      .Field("worldMin", &MapController::worldMin)
+      .Field("worldMax", &MapController::worldMax)
+      .Op("ClearTarget", &MapController::ClearTarget)
+      .Op("SetZoom", &MapController::SetZoom)
+      .Op("ZoomIn", &MapController::ZoomIn)
+      .Op("ZoomOut", &MapController::ZoomOut);
+}
+
+void MapController::SetTarget(GameObject& object) { target = &object; }
+void MapController::ClearTarget() { target.Reset(); }
+
+void MapController::SetZoom(float value) {
+  const float lo = std::min(minZoom, maxZoom);
+  const float hi = std::max(minZoom, maxZoom);
+  // A zoom of 0 or below (or not a number) would make the span endless.
+  if (!(value > 0)) value = lo;
+  zoom = Clamp(value, lo, hi);
+}
+
+void MapController::ZoomIn() { SetZoom(zoom * 2.0f); }
+void MapController::ZoomOut() { SetZoom(zoom * 0.5f); }
+
+Vec3 MapController::ViewCenter() const {
+  const GameObject* t = target.Get();
+  return t == nullptr ? center : t->position();
+}
+
+float MapController::ViewSpan() const {
+  const float z = zoom > 0 ? zoom : 1.0f;
+  return viewSize / z;
+}
+
+float MapController::ViewHeading() const {
+  const GameObject* t = target.Get();
+  if (!rotateWithTarget || t == nullptr) return 0.0f;
+  const Vec3 f = t->forward();
+  if (std::fabs(f.x) < 1e-6f && std::fabs(f.z) < 1e-6f) return 0.0f;  // looking straight up or down
+  return std::atan2(f.x, f.z) / kDegToRad;
+}
+
+MapPoint MapController::ToMap(Vec3 world) const {
+  const Vec3 c = ViewCenter();
+  float dx = world.x - c.x;
+  float dz = world.z - c.z;
+  const float heading = ViewHeading() * kDegToRad;
+  if (heading != 0.0f) {
+    // Into the target's frame: its right to the map's right, its forward to the map's up.
+    const float s = std::sin(heading);
+    const float co = std::cos(heading);
+    const float right = dx * co - dz * s;
+    const float ahead = dx * s + dz * co;
+    dx = right;
+    dz = ahead;
+  }
+  const float span = ViewSpan();
+  MapPoint p;
+  p.u = 0.5f + dx / span;
+  p.v = 0.5f + dz / span;
+  p.inside = p.u >= 0 && p.u <= 1 && p.v >= 0 && p.v <= 1;
+  return p;
+}
+
+std::vector<MapMarker*> MapController::ShownMarkers() const {
+  std::vector<MapMarker*> shown;
+  for (MapMarker* marker : world().FindObjectsOfType<MapMarker>()) {
+    if (marker->Shown()) shown.push_back(marker);
+  }
+  return shown;
+}
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  // Components go first, while their object is still whole.
+  components_.clear();
+}
+
+std::string Describe(const GameObject& object) {
+  return "'" + (object.contentId().empty() ? object.name() : object.contentId()) + "'";
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (adopted_) {
+    // Callbacks may add or remove components and children: walk copies.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (const auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (activeInHierarchy_ != now) return;  // a callback flipped us back; it has done the work
+      if (now) {
+        world_->ActivateComponent(*c);
+      } else {
+        world_->DeactivateComponent(*c);
+      }
+    }
+  }
+  std::vector<GameObject*> kids = children_;
+  for (GameObject* child : kids) {
+    if (activeInHierarchy_ != now) return;
+    child->RefreshActive(now);
+  }
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p != nullptr; p = p->parent_) {
+    if (p == this) {
+      Log("SetParent: " + Describe(*this) + " cannot go under its own child " + Describe(*parent));
+      return;
+    }
+  }
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  if (parent_ != nullptr) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+  }
+  RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    Log("GetChild: " + Describe(*this) + " has no child " + std::to_string(index));
+    return nullptr;
+  }
+  return children_[static_cast<size_t>(index)];
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+  for (GameObject* child : children_) {
+    if (child->name_ == childName) return child;
+  }
+  return nullptr;
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+  for (const GameObject* p = this; p != nullptr; p = p->parent_) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
+
+Vec3 GameObject::position() const {
+  Vec3 p = localPosition_;
+  for (const GameObject* a = parent_; a != nullptr; a = a->parent_) {
+    p = a->localRotation_ * Scale(p, a->localScale_) + a->localPosition_;
+  }
+  return p;
+}
+
+Quat GameObject::rotation() const {
+  Quat r = localRotation_;
+  for (const GameObject* a = parent_; a != nullptr; a = a->parent_) r = a->localRotation_ * r;
+  return r;
+}
+
+Vec3 GameObject::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const GameObject* a = parent_; a != nullptr; a = a->parent_) s = Scale(s, a->localScale_);
+  return s;
+}
+
+void GameObject::SetPosition(Vec3 p) {
+  localPosition_ = parent_ == nullptr ? p : parent_->InverseTransformPoint(p);
+}
+
+void GameObject::SetRotation(Quat r) {
+  r = r.Normalized();
+  localRotation_ = parent_ == nullptr ? r : (parent_->rotation().Inverse() * r).Normalized();
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  Vec3 p = local;
+  for (const GameObject* a = this; a != nullptr; a = a->parent_) {
+    p = a->localRotation_ * Scale(p, a->localScale_) + a->localPosition_;
+  }
+  return p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
+  p = localRotation_.Inverse() * (p - localPosition_);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
+}
+
+void GameObject::LookAt(Vec3 target, Vec3 worldUp) {
+  Vec3 dir = target - position();
+  if (dir.LengthSquared() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+void GameObject::Translate(Vec3 delta, bool localAxes) {
+  SetPosition(position() + (localAxes ? rotation() * delta : delta));
+}
+
+void GameObject::Rotate(Vec3 eulerDegrees, bool localAxes) {
+  Quat q = Quat::Euler(eulerDegrees);
+  if (localAxes) {
+    localRotation_ = (localRotation_ * q).Normalized();
+  } else {
+    SetRotation(q * rotation());
+  }
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->owner_ = this;
+  components_.push_back(std::move(component));
+  if (adopted_) {
+    world_->RegisterComponent(*c);
+    if (activeInHierarchy_) world_->ActivateComponent(*c);
+  }
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// The game's persisted state: integers by key ("Level", "SavedLevel", "TotalMoney").
+// Reads come from memory. Every change is written to disk at once and atomically, so a
+// crash or power loss at any moment leaves either the old or the new value on disk.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/FileSystem.h"
+
+namespace platform {
+
+class SettingsStore {
+ public:
+  // The files the store keeps in its folder.
+  static constexpr std::string_view kLiveFileName = "settings.dat";
+  static constexpr std::string_view kBackupFileName = "settings.bak";
+  static constexpr std::string_view kTempFileName = "settings.tmp";
+
+  // Opens the store kept in `folder` (created if missing) through `fileSystem`, which
+  // must outlive the store. Loads the newest readable generation. A damaged file is
+  // logged and renamed aside ("settings.dat.damaged-1"), never overwritten; with nothing
+  // readable the store starts empty and says so. A fresh folder starts empty silently.
+  SettingsStore(std::string folder, FileSystem& fileSystem);
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // The value stored under `key`, or 0 when there is none.
+  int GetInt(std::string_view key) const;
+  // True when a value is stored under `key`.
+  bool HasKey(std::string_view key) const;
+  // Stores `value` under `key` and commits the whole store to disk before returning.
+  // Returns false when the key is rejected (logged, nothing changes) or the commit
+  // failed (logged; the old file stays intact, the new value is kept in memory and the
+  // next successful commit writes it).
+  bool SetInt(std::string_view key, int value);
+  // Removes every key and commits, with the same failure rules as SetInt.
+  bool DeleteAll();
+
+  // True for keys the file can hold: non-empty, without spaces or control characters.
+  static bool IsValidKey(std::string_view key);
+
+  // The store the game uses. Until one is installed, an in-memory store that never
+  // touches the disk.
+  static SettingsStore& Current();
+  // Makes `store` (not owned) the Current() one; nullptr goes back to the in-memory store.
+  static void SetCurrent(SettingsStore* store);
+
+ private:
+  void Load();
+  bool Commit();
+  FileStatus WriteDurably(const std::string& path, std::string_view text);
+  // Renames a damaged file to the first free "<name>.damaged-<n>", so it is never overwritten.
+  void MoveAside(const std::string& path);
+  std::string PathOf(std::string_view fileName) const;
+
+  std::string folder_;
+  FileSystem& fileSystem_;
+  std::map<std::string, int, std::less<>> values_;
+  // Generation of the newest good file on disk; the next commit writes one more.
+  uint64_t generation_ = 0;
+  // True when the live file holds generation_, so it may become the backup.
+  bool liveIsCurrent_ = false;
+};
+
+}  // namespace platform
