@@ -1,9 +1,12 @@
-// The names scene data binds to: the hub's fields in declaration order and every operation
-// that buttons and timed calls name, exactly as spelled, loaded from a scene text.
+// The names scene data binds to: the hub's fields in declaration order with their start
+// values, and every operation that buttons and timed calls name, exactly as spelled, loaded
+// from a scene text.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levelcontrol/CLProgress.h"
@@ -11,45 +14,82 @@
 #include "levelcontrol/PlayerActive.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Ui.h"
+#include "support/RegisteredNames.h"
 #include "support/TestWorld.h"
 
 namespace game {
 namespace {
 
-TEST(HubNames, FieldsInDeclarationOrder) {
-  const std::vector<std::string> expected = {
-      "ID", "SirenValue", "Levels", "PlayerSpawnPosition", "CfppButtons", "CarStartPosition", "OffEnvObjects",
-      "Player", "PlayerVehicle", "Joystick", "TrackPad", "TriggerParticle", "MainCamera", "CarCamera",
-      "CutSceneCam", "SuccessBox", "FailedBox", "PauseBox", "RateBox", "InfoBox", "MiniMap", "FadeImage",
-      "FadeCutSceneImage", "popupback", "FinalPopup", "BannerPanel", "FadeWalaText", "InfoText", "CarCanvas",
-      "ButonsCanvas", "CarIn", "CarOut", "SirenButton", "ButtonSound", "FailSound"};
-  EXPECT_EQ(GameManager::StaticType().FieldNames(), expected);
-  EXPECT_EQ(PlayerActive::StaticType().FieldNames(), (std::vector<std::string>{"Player", "PlayerModels", "activeplayer"}));
-  EXPECT_TRUE(CLProgress::StaticType().fields.empty());
+using platform::ArgKind;
+using testing_support::NamesCase;
+using testing_support::NoArgumentOps;
+
+class HubNamesTest : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(HubNamesTest, FieldsInOrderWithTheirStartValuesAndOperationsAsSpelled) {
+  testing_support::ExpectRegisteredNames(GetParam());
 }
 
-TEST(HubNames, EveryOperationContentNamesTakesNoArgument) {
-  for (const char* op :
-       {"PlayerPosiTion", "LoadLevel", "ChangeModel", "ShowCanvas", "HideCanvas", "ShowGameGUI", "HideGameGUI",
-        "ShowInfoBox", "HideInfoBox", "InfoOK", "Pause", "Resume", "Restart", "Home", "LevelComplete", "LevelUP",
-        "OnSuccessCam", "OffSuccessCam", "ShowSuccessBox", "AdsCode", "SuccessNext", "SuccessRestart",
-        "ShowFailedBox", "FailedBox1", "SkipWindow", "SkipYes", "SkipNO", "RateUs", "NoRate", "FreezPlayerCar",
-        "UnFreezPlayerCar", "ChnagePoliceSiren", "ButtonClickSound", "ShowWinBanner", "HideBanner", "ImageFade",
-        "FadeImageOn", "FadeImageFalse"}) {
-    const platform::OperationInfo* info = GameManager::StaticType().FindOp(op);
-    ASSERT_NE(info, nullptr) << op;
-    EXPECT_EQ(info->arg, platform::ArgKind::None) << op;
-  }
-  const platform::OperationInfo* change = PlayerActive::StaticType().FindOp("ChangeModel");
-  ASSERT_NE(change, nullptr);
-  EXPECT_EQ(change->arg, platform::ArgKind::Int);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Hub, HubNamesTest,
+    ::testing::Values(
+        NamesCase{"GameManager",
+                  &GameManager::StaticType,
+                  {{"ID", "0"},
+                   {"SirenValue", "0"},
+                   {"Levels", "[]"},
+                   {"PlayerSpawnPosition", "[]"},
+                   {"CfppButtons", "[]"},
+                   {"CarStartPosition", "[]"},
+                   {"OffEnvObjects", "[]"},
+                   {"Player", "null"},
+                   {"PlayerVehicle", "null"},
+                   {"Joystick", "null"},
+                   {"TrackPad", "null"},
+                   {"TriggerParticle", "null"},
+                   {"MainCamera", "null"},
+                   {"CarCamera", "null"},
+                   {"CutSceneCam", "null"},
+                   {"SuccessBox", "null"},
+                   {"FailedBox", "null"},
+                   {"PauseBox", "null"},
+                   {"RateBox", "null"},
+                   {"InfoBox", "null"},
+                   {"MiniMap", "null"},
+                   {"FadeImage", "null"},
+                   {"FadeCutSceneImage", "null"},
+                   {"popupback", "null"},
+                   {"FinalPopup", "null"},
+                   {"BannerPanel", "null"},
+                   {"FadeWalaText", "null"},
+                   {"InfoText", "null"},
+                   {"CarCanvas", "null"},
+                   {"ButonsCanvas", "null"},
+                   {"CarIn", "null"},
+                   {"CarOut", "null"},
+                   {"SirenButton", "null"},
+                   {"ButtonSound", "\"\""},
+                   {"FailSound", "\"\""}},
+                  NoArgumentOps({"PlayerPosiTion", "LoadLevel", "ChangeModel", "ShowCanvas", "HideCanvas",
+                                 "ShowGameGUI", "HideGameGUI", "ShowInfoBox", "HideInfoBox", "InfoOK", "Pause",
+                                 "Resume", "Restart", "Home", "LevelComplete", "LevelUP", "OnSuccessCam",
+                                 "OffSuccessCam", "ShowSuccessBox", "AdsCode", "SuccessNext", "SuccessRestart",
+                                 "ShowFailedBox", "FailedBox1", "SkipWindow", "SkipYes", "SkipNO", "RateUs",
+                                 "NoRate", "FreezPlayerCar", "UnFreezPlayerCar", "ChnagePoliceSiren",
+                                 "ButtonClickSound", "DialogueCheck", "ShowWinBanner", "HideBanner", "ImageFade",
+                                 "FadeImageOn", "FadeImageFalse"})},
+        NamesCase{"PlayerActive",
+                  &PlayerActive::StaticType,
+                  {{"Player", "[]"}, {"PlayerModels", "[]"}, {"activeplayer", "null"}},
+                  {{"ChangeModel", ArgKind::Int}}},
+        NamesCase{"CLProgress", &CLProgress::StaticType, {}, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A hub written as scene data, with a button bound to two of its operations by name
 // (the loader rejects an unknown operation name).
-TEST(HubNames, HubLoadsFromSceneDataWithButtonsBoundByName) {
+TEST(HubNamesSceneTest, HubLoadsFromSceneDataWithButtonsBoundByName) {
   testing_support::TestWorld w;
-  auto library = std::make_shared<platform::SceneLibrary>(*w, GAME_TEST_DATA_DIR "/content");
+  auto library = std::make_shared<platform::SceneLibrary>(*w, std::string(GAME_TEST_DATA_DIR) + "/content");
   const std::string text = R"(
 [[node]]
 id = "hub"

@@ -1,10 +1,9 @@
-// Particle effects (playing and stopping down a hierarchy, play on enable, one-shot
-// effects ending) and cameras (which one the world is drawn through).
+// Particle effects: playing and stopping down a hierarchy, play on enable, one-shot effects
+// ending.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/media/Camera.h"
 #include "platform/media/Particles.h"
 #include "support/TestWorld.h"
 
@@ -12,8 +11,6 @@ using namespace platform;
 using testing_support::TestWorld;
 
 namespace {
-
-// --- ParticleEffect -------------------------------------------------------------------------
 
 // A flare with a ring below it and sparks below the ring, plus a lone effect beside it.
 class ParticleTest : public ::testing::Test {
@@ -110,63 +107,6 @@ TEST_F(ParticleTest, OneShotEffectStopsAfterItsDurationLoopingOneGoesOn) {
   lone.Play();
   EXPECT_TRUE(lone.isPlaying());
   EXPECT_EQ(lone.time(), 0.0f) << "played again from the start";
-}
-
-// --- Camera ---------------------------------------------------------------------------------
-
-class CameraTest : public ::testing::Test {
- protected:
-  Camera& MakeCamera(const std::string& name, float depth, const std::string& tag = "Untagged") {
-    GameObject& o = w.Make(name);
-    o.SetTag(tag);
-    auto& c = *o.AddComponent<Camera>();
-    c.depth = depth;
-    return c;
-  }
-  TestWorld w;
-};
-
-TEST_F(CameraTest, ActivePicksHighestDepthAndFollowsSwitching) {
-  EXPECT_EQ(Camera::Active(*w), nullptr);
-  Camera& street = MakeCamera("street", 0);
-  Camera& car = MakeCamera("car", 5);
-  Camera& cutscene = MakeCamera("cutscene", 10);
-  EXPECT_EQ(Camera::Active(*w), &cutscene);
-  cutscene.gameObject().SetActive(false);
-  EXPECT_EQ(Camera::Active(*w), &car);
-  car.SetEnabled(false);
-  EXPECT_EQ(Camera::Active(*w), &street);
-  car.SetEnabled(true);
-  EXPECT_EQ(Camera::Active(*w), &car);
-  cutscene.gameObject().SetActive(true);
-  EXPECT_EQ(Camera::Active(*w), &cutscene);
-  w->Destroy(cutscene.gameObject());
-  w.Frames(1);
-  EXPECT_EQ(Camera::Active(*w), &car);
-}
-
-TEST_F(CameraTest, EqualDepthGoesToTheMostRecentlyEnabled) {
-  Camera& a = MakeCamera("a", 1);
-  Camera& b = MakeCamera("b", 1);
-  EXPECT_EQ(Camera::Active(*w), &b);
-  a.SetEnabled(false);
-  a.SetEnabled(true);
-  EXPECT_EQ(Camera::Active(*w), &a);
-  b.gameObject().SetActive(false);
-  b.gameObject().SetActive(true);
-  EXPECT_EQ(Camera::Active(*w), &b);
-}
-
-TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
-  Camera& hud = MakeCamera("hud", 50);
-  Camera& first = MakeCamera("first", 0, "MainCamera");
-  Camera& second = MakeCamera("second", 3, "MainCamera");
-  EXPECT_EQ(Camera::Main(*w), &first);
-  first.SetEnabled(false);
-  EXPECT_EQ(Camera::Main(*w), &second);
-  second.gameObject().SetActive(false);
-  EXPECT_EQ(Camera::Main(*w), nullptr);
-  EXPECT_EQ(Camera::Active(*w), &hud);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ GAME_REGISTER(RegProbe) {
       .Op("WithBool", &RegProbe::WithBool);
 }
 
-TEST(RegistryTest, FieldsCarryTheDefaultsOfTheirDeclarations) {
+TEST(TypeRegistryTest, FieldsCarryTheDefaultsOfTheirDeclarations) {
   const TypeInfo* type = TypeRegistry::Get().Find("RegProbe");
   ASSERT_NE(type, nullptr);
   EXPECT_TRUE(type->isComponent);
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, OperationCallTest,
                                            CallCase{"WithInt", {}, false, ""},
                                            CallCase{"Missing", {}, false, ""}));
 
-TEST(RegistryTest, TimedCallOfAnOperationWithAnArgumentIsRefused) {
+TEST(TypeRegistryTest, TimedCallOfAnOperationWithAnArgumentIsRefused) {
   TestWorld w;
   auto* p = w.Make("p").AddComponent<RegProbe>();
   p->Invoke("WithInt", 0);
@@ -93,7 +93,7 @@ TEST(RegistryTest, TimedCallOfAnOperationWithAnArgumentIsRefused) {
   EXPECT_TRUE(DebugLog::Get().Contains("RegProbe.WithInt takes an argument"));
 }
 
-TEST(RegistryTest, FindingComponentsByKind) {
+TEST(TypeRegistryTest, FindingComponentsByKind) {
   TestWorld w;
   GameObject& root = w.Make("root");
   GameObject& off = w.Make("off", &root);

@@ -46,7 +46,7 @@ class CoreSelfOff final : public Component {
 };
 GAME_REGISTER(CoreSelfOff) {}
 
-class LifecycleTest : public ::testing::Test {
+class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override { gEvents.clear(); }
   CoreProbe& Probe(GameObject& o, const std::string& label) {
@@ -57,7 +57,7 @@ class LifecycleTest : public ::testing::Test {
   TestWorld w;
 };
 
-TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
+TEST_F(WorldTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
   GameObject& o = w.Make("o");
   gEvents.clear();
   CoreProbe& p = *o.AddComponent<CoreProbe>();
@@ -71,7 +71,7 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
   EXPECT_EQ(p.lateUpdates, 2);
 }
 
-TEST_F(LifecycleTest, StartOnceOnEnableEachTime) {
+TEST_F(WorldTest, StartOnceOnEnableEachTime) {
   GameObject& o = w.Make("o");
   CoreProbe& p = Probe(o, "p");
   w.Frames(1);
@@ -87,7 +87,7 @@ TEST_F(LifecycleTest, StartOnceOnEnableEachTime) {
                                                "p.OnDisable", "p.OnEnable", "p.OnDisable", "p.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, InactiveObjectSleepsUntilActivated) {
+TEST_F(WorldTest, InactiveObjectSleepsUntilActivated) {
   GameObject& parent = w.Make("parent");
   parent.SetActive(false);
   GameObject& child = w.Make("child", &parent);
@@ -103,7 +103,7 @@ TEST_F(LifecycleTest, InactiveObjectSleepsUntilActivated) {
   EXPECT_EQ(p.updates, 1);
 }
 
-TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotStarted) {
+TEST_F(WorldTest, DisabledComponentIsAwokenButNotStarted) {
   GameObject& o = w.Make("o");
   o.SetActive(false);
   CoreProbe& p = Probe(o, "p");
@@ -116,7 +116,7 @@ TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotStarted) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
 }
 
-TEST_F(LifecycleTest, RemovalTakesEffectAtEndOfFrame) {
+TEST_F(WorldTest, RemovalTakesEffectAtEndOfFrame) {
   GameObject& o = w.Make("o");
   CoreProbe& p = Probe(o, "p");
   Ref<GameObject> ref(&o);
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, RemovalTakesEffectAtEndOfFrame) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
 }
 
-TEST_F(LifecycleTest, DestroyingParentRemovesChildrenAndDelayedDestroyWaits) {
+TEST_F(WorldTest, DestroyingParentRemovesChildrenAndDelayedDestroyWaits) {
   GameObject& parent = w.Make("parent");
   GameObject& child = w.Make("child", &parent);
   Ref<GameObject> childRef(&child);
@@ -151,7 +151,7 @@ TEST_F(LifecycleTest, DestroyingParentRemovesChildrenAndDelayedDestroyWaits) {
   EXPECT_FALSE(laterRef);
 }
 
-TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+TEST_F(WorldTest, DestroyingAComponentKeepsItsObject) {
   GameObject& o = w.Make("o");
   CoreProbe& p = Probe(o, "p");
   Ref<CoreProbe> ref(&p);
@@ -162,7 +162,7 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
   EXPECT_TRUE(o.components().empty());
 }
 
-TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
+TEST_F(WorldTest, ComponentsAddedDuringUpdateStartNextFrame) {
   GameObject& o = w.Make("o");
   Probe(o, "first");
   w.Frames(1);
@@ -172,7 +172,7 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(late.updates, 1);
 }
 
-TEST_F(LifecycleTest, SetParentKeepsWorldPose) {
+TEST_F(WorldTest, SetParentKeepsWorldPose) {
   GameObject& a = w.Make("a");
   a.SetPosition({10, 0, 0});
   a.SetRotation(Quat::Euler({0, 90, 0}));
@@ -186,7 +186,7 @@ TEST_F(LifecycleTest, SetParentKeepsWorldPose) {
   EXPECT_TRUE(Near(a.forward(), {1, 0, 0}, 1e-3f));
 }
 
-TEST_F(LifecycleTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
+TEST_F(WorldTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
   GameObject& root = w.Make("enemy");
   GameObject& body = w.Make("body", &root);
   GameObject& outside = w.Make("outside");
@@ -208,7 +208,7 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"orig.Awake", "orig.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, OnEnableThatDeactivatesItsObjectLeavesItInactive) {
+TEST_F(WorldTest, OnEnableThatDeactivatesItsObjectLeavesItInactive) {
   GameObject& parent = w.Make("parent");
   parent.SetActive(false);
   GameObject& o = w.Make("o", &parent);
