@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libtomlplusplus-dev
+  libtomlplusplus-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libpng-dev fonts-dejavu-core
   libgl1-mesa-dri libglx-mesa0 xvfb xauth

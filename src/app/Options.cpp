@@ -1,11 +1,31 @@
+// The command line, read by CLI11. The table of options lives once, in Describe(): parsing
+// and the --help text both come from it.
+//
+// Our messages are kept word for word whatever CLI11 would say: every option with a value
+// is read as text and checked by our own callback, which throws BadArgument with our
+// message. Callbacks run as each option is met (trigger_on_parse), so the first mistake on
+// the line is the one reported. An unknown argument is collected by CLI11 (allow_extras)
+// and reported as soon as the next option is met, or at the end. CLI11 consumes an
+// option's value whatever it looks like ("--level -1" hands "-1" to --level), so the only
+// way a value goes missing is an option at the very end of the line.
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
 
 namespace app {
 
 namespace {
+
+struct BadArgument : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -14,116 +34,174 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc{} && ptr == end;
 }
 
+bool IsTime(const std::string& text, double& out) {
+  return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
+}
+
+[[noreturn]] void Fail(const std::string& message) { throw BadArgument(message); }
+
+constexpr const char* kFooter = R"(Input file events: axis NAME VALUE | press BUTTON | release BUTTON | key KEY | click OBJECT-ID
+Times of --seconds, --input and --dump-at count the seconds of the run; they agree with
+game time unless the game was paused (the run goes on while it is).
+Exit status: 0 at a normal end, 1 on a content error, 2 on a bad argument or input line,
+3 when the window cannot open.)";
+
+// Declares every option on `cli`, each writing into `out` when it is met.
+void Describe(CLI::App& cli, Options& out) {
+  cli.set_help_flag();  // --help is one of our flags: main prints the text
+  cli.allow_extras();
+  cli.footer(kFooter);
+  cli.get_formatter()->column_width(26);
+
+  // Reports an unknown argument that came before the option being read now.
+  auto unknownSoFar = [&cli] {
+    if (!cli.remaining().empty()) Fail("unknown option '" + cli.remaining().front() + "'");
+  };
+  auto flag = [&](const std::string& names, std::function<void()> set, const std::string& meaning) {
+    cli.add_flag_callback(
+           names,
+           [unknownSoFar, set] {
+             unknownSoFar();
+             set();
+           },
+           meaning)
+        ->disable_flag_override()  // "--headless=1" is not an option of ours
+        ->trigger_on_parse();
+  };
+  auto value = [&](const std::string& name, const std::string& placeholder,
+                   std::function<void(const std::string&)> read, const std::string& meaning) {
+    cli.add_option_function<std::string>(
+           name,
+           [unknownSoFar, read](const std::string& v) {
+             unknownSoFar();
+             read(v);
+           },
+           meaning)
+        ->type_name(placeholder)
+        ->trigger_on_parse();
+  };
+
+  flag("--headless", [&out] { out.headless = true; },
+       "run without a window at a fixed frame rate, printing the log as [  12.350] text");
+  flag("--check-content", [&out] { out.checkContent = true; },
+       "load every scene and report every content error (file:line:column)");
+  value("--scene", "NAME", [&out](const std::string& v) {
+    if (v.empty()) Fail("--scene needs a scene name");
+    out.scene = v;
+  }, "the scene to start in (default MainMenu)");
+  value("--level", "N", [&out](const std::string& v) {
+    int level = 0;
+    if (!ParseNumber(v, level) || level < 0) Fail("--level takes a level number 0 or more, not '" + v + "'");
+    out.level = level;
+  }, "store N as the current level before starting");
+  value("--seconds", "S", [&out](const std::string& v) {
+    double s = 0;
+    if (!IsTime(v, s)) Fail("--seconds takes a number of seconds, not '" + v + "'");
+    out.seconds = s;
+  }, "how long a headless run lasts, in seconds (default 10)");
+  value("--frames", "N", [&out](const std::string& v) {
+    long n = 0;
+    if (!ParseNumber(v, n) || n < 0) Fail("--frames takes a number of frames, not '" + v + "'");
+    out.frames = n;
+  }, "how long a headless run lasts, in frames");
+  value("--fps", "N", [&out](const std::string& v) {
+    if (!ParseNumber(v, out.fps) || out.fps < 1 || out.fps > 1000) Fail("--fps takes 1 to 1000, not '" + v + "'");
+  }, "fixed frame rate of a headless run, 1 to 1000 (default 60)");
+  value("--data-dir", "DIR", [&out](const std::string& v) { out.dataDir = v; },
+        "folder of the saved progress (default ~/.local/share/badge-and-home)");
+  value("--content-dir", "DIR", [&out](const std::string& v) { out.contentDir = v; },
+        "folder of the content (default: content/ next to the binary or in the source tree)");
+  value("--input", "FILE", [&out](const std::string& v) { out.inputFile = v; },
+        "scripted input, one event a line: <time> <event>");
+  value("--seed", "N", [&out](const std::string& v) {
+    if (!ParseNumber(v, out.seed)) Fail("--seed takes a whole number, not '" + v + "'");
+  }, "seed of the random source (default 1)");
+  value("--dump-at", "T", [&out](const std::string& v) {
+    double t = 0;
+    if (!IsTime(v, t)) Fail("--dump-at takes a time in seconds, not '" + v + "'");
+    out.dumpAt.push_back(t);
+  }, "print the scene tree as JSON at time T (may be repeated)");
+  flag("--fullscreen", [&out] { out.fullscreen = true; }, "start the window full screen (F11 switches while playing)");
+  flag("--windowed", [&out] { out.fullscreen = false; }, "start in a window (the default)");
+  for (const char* name : {"--width", "--height"}) {
+    std::string option = name;
+    value(option, "N", [&out, option](const std::string& v) {
+      int n = 0;
+      if (!ParseNumber(v, n) || n < 64 || n > 16384) Fail(option + " takes a size in pixels, not '" + v + "'");
+      (option == "--width" ? out.width : out.height) = n;
+    }, "the window's " + option.substr(2) + ", 64 to 16384 pixels (default 1280 x 720)");
+  }
+  flag("--autopilot", [&out] { out.autopilot = true; },
+       "the game plays itself, in the window or headless (with --level N: that level only)");
+  value("--screenshot", "FILE", [&out](const std::string& v) {
+    if (v.empty()) Fail("--screenshot needs a file name");
+    out.screenshotFile = v;
+  }, "draw the frame at game time --at into a PNG file and exit (fixed 1/60 s frames)");
+  value("--at", "T", [&out](const std::string& v) {
+    if (!IsTime(v, out.screenshotAt)) Fail("--at takes a time in seconds, not '" + v + "'");
+  }, "the game time of --screenshot, in seconds (default 0)");
+  flag("-h,--help", [&out] { out.help = true; }, "print this text and exit");
+  flag("--version", [&out] { out.version = true; }, "print the game's version and exit");
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
   out = Options{};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](std::string& into) -> bool {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--headless") {
-      out.headless = true;
-    } else if (arg == "--check-content") {
-      out.checkContent = true;
-    } else if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--version") {
-      out.version = true;
-    } else if (arg == "--fullscreen") {
-      out.fullscreen = true;
-    } else if (arg == "--windowed") {
-      out.fullscreen = false;
-    } else if (arg == "--autopilot") {
-      out.autopilot = true;
-    } else if (arg == "--screenshot") {
-      if (!value(out.screenshotFile)) return false;
-      if (out.screenshotFile.empty()) return error = "--screenshot needs a file name", false;
-    } else if (arg == "--at") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, out.screenshotAt) || !std::isfinite(out.screenshotAt) || out.screenshotAt < 0) {
-        return error = "--at takes a time in seconds, not '" + v + "'", false;
-      }
-    } else if (arg == "--scene") {
-      if (!value(out.scene)) return false;
-      if (out.scene.empty()) return error = "--scene needs a scene name", false;
-    } else if (arg == "--level") {
-      int level = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, level) || level < 0) return error = "--level takes a level number 0 or more, not '" + v + "'", false;
-      out.level = level;
-    } else if (arg == "--seconds") {
-      double s = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) return error = "--seconds takes a number of seconds, not '" + v + "'", false;
-      out.seconds = s;
-    } else if (arg == "--frames") {
-      long n = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, n) || n < 0) return error = "--frames takes a number of frames, not '" + v + "'", false;
-      out.frames = n;
-    } else if (arg == "--fps") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, out.fps) || out.fps < 1 || out.fps > 1000) return error = "--fps takes 1 to 1000, not '" + v + "'", false;
-    } else if (arg == "--data-dir") {
-      if (!value(out.dataDir)) return false;
-    } else if (arg == "--content-dir") {
-      if (!value(out.contentDir)) return false;
-    } else if (arg == "--input") {
-      if (!value(out.inputFile)) return false;
-    } else if (arg == "--seed") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, out.seed)) return error = "--seed takes a whole number, not '" + v + "'", false;
-    } else if (arg == "--dump-at") {
-      double t = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, t) || !std::isfinite(t) || t < 0) return error = "--dump-at takes a time in seconds, not '" + v + "'", false;
-      out.dumpAt.push_back(t);
-    } else if (arg == "--width" || arg == "--height") {
-      int n = 0;
-      if (!value(v)) return false;
-      if (!ParseNumber(v, n) || n < 64 || n > 16384) return error = arg + " takes a size in pixels, not '" + v + "'", false;
-      (arg == "--width" ? out.width : out.height) = n;
-    } else {
-      error = "unknown option '" + arg + "'";
+  CLI::App cli("Badge & Home", "game");
+  Describe(cli, out);
+  std::vector<std::string> pending(args.rbegin(), args.rend());  // CLI11 reads from the back
+  try {
+    cli.parse(pending);
+  } catch (const BadArgument& e) {
+    error = e.what();
+    return false;
+  } catch (const CLI::ParseError&) {
+    if (!cli.remaining().empty()) {
+      error = "unknown option '" + cli.remaining().front() + "'";
       return false;
     }
+    // The argument CLI11 stopped at: the last one it took off the line.
+    size_t taken = args.size() - pending.size();
+    const std::string at = taken > 0 ? args[taken - 1] : std::string();
+    const CLI::Option* option = cli.get_option_no_throw(at);
+    if (option != nullptr && option->get_type_size() > 0) {
+      error = at + " needs a value";
+    } else {
+      error = "unknown option '" + at + "'";  // a flag given a value, "--headless=1"
+    }
+    return false;
+  }
+  if (!cli.remaining().empty()) {
+    error = "unknown option '" + cli.remaining().front() + "'";
+    return false;
   }
   if (out.seconds && out.frames) return error = "give --seconds or --frames, not both", false;
   return true;
 }
 
 std::string UsageText() {
-  return R"(Usage: game [options]
+  Options ignored;
+  CLI::App cli("Badge & Home", "game");
+  Describe(cli, ignored);
+  return cli.help();
+}
 
-  --headless            run without a window: fixed frame rate, log printed
-  --check-content       load every scene and report every content error
-  --scene NAME          scene to start in (default MainMenu)
-  --level N             store N as the current level before starting
-  --seconds S           run for S seconds (headless)
-  --frames N            run for N frames (headless)
-  --fps N               fixed frame rate of a headless run (default 60)
-  --data-dir DIR        folder of the saved progress (default: the user's data folder)
-  --content-dir DIR     folder of the game's content
-  --input FILE          scripted input, one event a line: <time> <event>
-                          axis NAME VALUE | press BUTTON | release BUTTON | key KEY | click OBJECT-ID
-  --seed N              seed of the random source (default 1)
-  --dump-at T           print the scene tree as JSON at time T (may be repeated)
-  --autopilot           the game plays itself: from the menu on, or the level of --level
-  --fullscreen, --windowed, --width N, --height N   window of the desktop game
-  --screenshot FILE --at T   save the window's frame at game time T as a PNG and exit
-  --help, --version
-
-Times of --seconds, --input and --dump-at count the seconds of the run; they agree with
-game time unless the game was paused (the run goes on while it is).
-)";
+int ReadCommandLine(const std::vector<std::string>& args, Options& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  if (!ParseOptions(args, options, error)) {
+    err << "game: " << error << "\n(see game --help)\n";
+    return 2;
+  }
+  if (options.help) {
+    out << UsageText();
+    return 0;
+  }
+  if (options.version) {
+    out << "game " << GAME_VERSION << '\n';
+    return 0;
+  }
+  return kRun;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Command-line options of the game binary.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,17 @@ struct Options {
   double screenshotAt = 0;
 };
 
-// Parses argv; on a bad argument returns false with a message naming it.
+// Parses argv (without the program name); on a bad argument returns false with a message
+// naming it. The first mistake on the line is the one named.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// The --help text: every option with its meaning.
 std::string UsageText();
+
+// What ReadCommandLine returns when the game should go on and run.
+constexpr int kRun = -1;
+// Reads the command line into `options`. Returns the exit status when the program is done
+// with it: 0 after printing --help or --version to `out`, 2 after naming a bad argument on
+// `err` ("game: <what is wrong>"); kRun otherwise.
+int ReadCommandLine(const std::vector<std::string>& args, Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

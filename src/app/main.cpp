@@ -9,19 +9,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
-  std::string error;
-  if (!app::ParseOptions(args, options, error)) {
-    std::cerr << "game: " << error << "\n(see game --help)\n";
-    return 2;
-  }
-  if (options.help) {
-    std::cout << app::UsageText();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "game " << GAME_VERSION << '\n';
-    return 0;
-  }
+  if (int status = app::ReadCommandLine(args, options, std::cout, std::cerr); status != app::kRun) return status;
   std::string contentDir = app::FindContentDir(options, argv[0]);
   if (options.checkContent) return app::CheckContent(contentDir, std::cout, std::cerr);
   if (options.headless) return app::RunHeadless(options, contentDir, argv[0], std::cout, std::cerr);

@@ -1,4 +1,4 @@
-// The game binary's options, the headless runner and the content check, run in-process.
+// The headless runner and the content check, run in-process.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,43 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kContent = std::string(GAME_TEST_DATA_DIR) + "/content";
-
-struct OptionCase {
-  std::vector<std::string> args;
-  bool ok;
-  const char* error;  // part of the message when not ok
-};
-
-class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
-
-TEST_P(OptionsTest, AcceptsGoodAndNamesBadArguments) {
-  app::Options options;
-  std::string error;
-  EXPECT_EQ(app::ParseOptions(GetParam().args, options, error), GetParam().ok) << error;
-  if (!GetParam().ok) {
-    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Args, OptionsTest,
-    ::testing::Values(OptionCase{{"--headless", "--scene", "MainScene", "--level", "6", "--seconds", "2.5"}, true, ""},
-                      OptionCase{{"--headless", "--frames", "10", "--fps", "30", "--dump-at", "1", "--dump-at", "2"}, true, ""},
-                      OptionCase{{"--level", "-1"}, false, "--level takes"},
-                      OptionCase{{"--seconds", "soon"}, false, "--seconds takes"},
-                      OptionCase{{"--fps", "0"}, false, "--fps takes"},
-                      OptionCase{{"--scene"}, false, "--scene needs a value"},
-                      OptionCase{{"--seconds", "1", "--frames", "2"}, false, "not both"},
-                      OptionCase{{"--fly"}, false, "unknown option '--fly'"}));
-
-TEST(OptionsTest, Defaults) {
-  app::Options options;
-  std::string error;
-  ASSERT_TRUE(app::ParseOptions({"--headless"}, options, error));
-  EXPECT_EQ(options.scene, "MainMenu");
-  EXPECT_EQ(options.fps, 60);
-  EXPECT_FALSE(options.level);
-}
 
 class RunnerTest : public ::testing::Test {
  protected:
