@@ -25,6 +25,8 @@ using platform::AdNetworks;
 using platform::AdPosition;
 using platform::AdSize;
 using platform::Log;
+using platform::LogError;
+using platform::LogWarning;
 
 GAME_REGISTER(AdsManager) {
   type.Op("RequestBanner", &AdsManager::RequestBanner)
@@ -50,7 +52,7 @@ void AdsManager::Awake() {
     // Only objects at the root survive scene loads; a carrier placed under another object
     // moves to the root (where it is in the world) rather than being lost with its parent.
     if (carrier.parent() != nullptr) {
-      Log("AdsManager: " + Describe(carrier) + " moved to the root so that it survives scene loads");
+      LogWarning("AdsManager: " + Describe(carrier) + " moved to the root so that it survives scene loads");
       carrier.SetParent(nullptr, true);
     }
     carrier.DontDestroyOnLoad();
@@ -136,7 +138,7 @@ void AdsManager::Home() {
   if (auto* holder = GetComponent<platform::SecondaryInterstitialHolder>()) {
     holder->ShowInterstitial();
   } else {
-    Log("AdsManager: no second-network interstitial holder on " + Describe(gameObject()));
+    LogError("AdsManager: no second-network interstitial holder on " + Describe(gameObject()));
   }
 }
 

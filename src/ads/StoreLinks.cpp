@@ -34,7 +34,7 @@ std::string PublisherPageUrl(std::string_view storeName) {
 
 void OpenStorePage(platform::World& world, std::string_view packageId) {
   if (!IsValidPackageId(packageId)) {
-    platform::Log("Store link refused: '" + std::string(packageId) + "' is not a store package id");
+    platform::LogError("Store link refused: '" + std::string(packageId) + "' is not a store package id");
     return;
   }
   world.OpenURL(StorePageUrl(packageId));
@@ -42,7 +42,7 @@ void OpenStorePage(platform::World& world, std::string_view packageId) {
 
 void OpenPublisherPage(platform::World& world, std::string_view storeName) {
   if (!IsValidStoreName(storeName)) {
-    platform::Log("Store link refused: '" + std::string(storeName) + "' is not a publisher's store name");
+    platform::LogError("Store link refused: '" + std::string(storeName) + "' is not a publisher's store name");
     return;
   }
   world.OpenURL(PublisherPageUrl(storeName));

@@ -16,7 +16,7 @@ GAME_REGISTER(SuccessBanner) {
 
 void SuccessBanner::Start() {
   if (BannerSprites.empty()) {
-    platform::Log("SuccessBanner on " + Describe(gameObject()) + " has no pictures");
+    platform::LogError("SuccessBanner on " + Describe(gameObject()) + " has no pictures");
     return;
   }
   if (BannerNo < 0 || static_cast<size_t>(BannerNo) >= BannerSprites.size()) BannerNo = 0;
@@ -32,7 +32,7 @@ void SuccessBanner::BannerLink() {
   const std::vector<std::string>& ids = PackageIds();
   const int shown = BannerNo - 1;
   if (shown < 0 || static_cast<size_t>(shown) >= ids.size()) {
-    platform::Log("SuccessBanner: no store page for picture " + std::to_string(shown));
+    platform::LogError("SuccessBanner: no store page for picture " + std::to_string(shown));
     return;
   }
   OpenStorePage(world(), ids[static_cast<size_t>(shown)]);

@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "autopilot/Autopilot.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
@@ -46,23 +47,32 @@ std::string FindDataDir(const Options& options) {
 
 int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err) {
   World world;
+  // Every line logged during the check goes to `err` in the log's own form, so a content
+  // error reads "[   0.000] error: scenes/X.toml:3:1: ..." like every other error line.
+  DebugLog& log = DebugLog::Get();
+  log.SetSink([&err](const LogLine& line) { err << DebugLog::Format(line) << '\n'; });
+  struct SinkReset {
+    ~SinkReset() { DebugLog::Get().SetSink(nullptr); }
+  } sinkReset;
+  const int errorsBefore = log.Count(LogLevel::Error);
   SceneLibrary library(world, contentDir);
   std::vector<std::string> scenes = library.SceneNames();
   if (scenes.empty()) {
-    err << "no scenes under " << contentDir << "/scenes\n";
+    LogError("no scenes under " + contentDir + "/scenes");
     return 1;
   }
   size_t errors = 0;
   for (const std::string& name : scenes) {
     StagedScene staged;
     std::vector<ContentError> found = library.LoadNow(name, staged);
-    for (const ContentError& e : found) err << e.Text() << '\n';
+    for (const ContentError& e : found) LogError(e.Text());
     out << name << ": " << (found.empty() ? "ok" : std::to_string(found.size()) + " error(s)") << " ("
         << staged.objects.size() << " objects)\n";
     errors += found.size();
   }
   out << scenes.size() << " scene(s) checked, " << errors << " error(s)\n";
-  return errors == 0 ? 0 : 1;
+  // An error line from anywhere (not only the loader's list) fails the check.
+  return errors == 0 && log.Count(LogLevel::Error) == errorsBefore ? 0 : 1;
 }
 
 int RunHeadless(const Options& options, const std::string& contentDir, const std::string& argv0, std::ostream& out,

@@ -64,7 +64,7 @@ int Session::Start() {
   StagedScene first;
   std::vector<ContentError> errors = library->LoadNow(scene, first);
   if (!errors.empty()) {
-    for (const ContentError& e : errors) err_ << e.Text() << '\n';
+    for (const ContentError& e : errors) err_ << DebugLog::Format({0.0, e.Text(), LogLevel::Error}) << '\n';
     err_ << "scene '" << scene << "' has " << errors.size() << " content error(s)\n";
     return 1;
   }

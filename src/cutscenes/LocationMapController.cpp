@@ -16,7 +16,7 @@ platform::Routine LocationMapController::LocatorFun() {
     animation->SetEnabled(true);
   } else {
     // A still map is better than controls that never come back.
-    platform::Log("LocationMapController on " + platform::Describe(gameObject()) +
+    platform::LogError("LocationMapController on " + platform::Describe(gameObject()) +
                   ": MapPanel has no Animator; the map shows without its animation");
   }
   GameManager::Instance->HideCanvas();

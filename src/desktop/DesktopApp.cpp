@@ -117,7 +117,7 @@ int DesktopApp::Open() {
   platform::AdNetworks::Current().SetAutoClose(!interactive);
   world.SetUrlOpener([interactive](const std::string& url) {
     if (!interactive) return;
-    if (!OpenStoreLink(url)) platform::Log("OpenURL: not a store link the desktop opens: " + url);
+    if (!OpenStoreLink(url)) platform::LogWarning("OpenURL: not a store link the desktop opens: " + url);
   });
 
   audio_ = std::make_unique<AudioDevice>();

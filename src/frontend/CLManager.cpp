@@ -37,7 +37,7 @@ void CLManager::Start() {
     } else if (static_cast<size_t>(i) < levelIcons.size()) {
       image->sprite = levelIcons[static_cast<size_t>(i)];
     } else {
-      platform::Log("CLManager: no level icon for button " + std::to_string(i));
+      platform::LogError("CLManager: no level icon for button " + std::to_string(i));
     }
   }
   // A damaged store could hold a negative level; it has no button to mark.
@@ -60,7 +60,7 @@ void CLManager::LevelSelect(int selectedLevel) {
   }
   // The hub indexes its level table with the stored level: never store one below 0.
   if (selectedLevel < 0) {
-    platform::Log("CLManager: no level " + std::to_string(selectedLevel));
+    platform::LogError("CLManager: no level " + std::to_string(selectedLevel));
     return;
   }
   store.SetInt(levelKey, selectedLevel);

@@ -15,7 +15,7 @@ platform::Routine LoadingBeforeMenu::showMenuLater() {
   co_await platform::WaitSeconds{9.0f};
   MenuManager* menu = GetComponent<MenuManager>();
   if (menu == nullptr) {
-    platform::Log("LoadingBeforeMenu: no MenuManager on '" + gameObject().name() + "'");
+    platform::LogError("LoadingBeforeMenu: no MenuManager on '" + gameObject().name() + "'");
   } else {
     menu->SetEnabled(true);
   }

@@ -35,7 +35,7 @@ platform::Routine LoadingScript::loading() {
     }
     // A load stopped by content errors never completes; polling it would spin for ever.
     if (operation_->failed()) {
-      platform::Log("LoadingScript: loading '" + sceneToLoad + "' failed");
+      platform::LogError("LoadingScript: loading '" + sceneToLoad + "' failed");
       co_return;
     }
     co_await platform::NextFrame{};

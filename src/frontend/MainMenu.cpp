@@ -81,7 +81,7 @@ platform::Routine MainMenu::playWait() {
 void MainMenu::SetMainCanvasInteractable(bool interactable) {
   auto* group = MainCanvas->gameObject().GetComponent<platform::CanvasGroup>();
   if (group == nullptr) {
-    platform::Log("MainMenu: the main canvas '" + MainCanvas->gameObject().name() + "' has no CanvasGroup");
+    platform::LogError("MainMenu: the main canvas '" + MainCanvas->gameObject().name() + "' has no CanvasGroup");
     return;
   }
   group->interactable = interactable;

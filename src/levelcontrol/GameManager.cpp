@@ -30,7 +30,7 @@ void GameManager::Start() {
   const int stored = platform::SettingsStore::Current().GetInt(key);
   ID = ClampToLevel(stored);
   if (ID != stored) {
-    platform::Log("Stored level " + std::to_string(stored) + " is not a level; starting level " +
+    platform::LogWarning("Stored level " + std::to_string(stored) + " is not a level; starting level " +
                   std::to_string(ID));
   }
   for (const auto& level : Levels) level->SetActive(false);

@@ -37,7 +37,7 @@ CLProgress& ProgressOf(const GameManager& hub) {
 void GameManager::PlaySound(const platform::AudioClip& clip, float volume) {
   auto* source = GetComponent<platform::AudioSource>();
   if (source == nullptr) {
-    platform::Log("GameManager on " + platform::Describe(gameObject()) + " has no AudioSource; sound " +
+    platform::LogError("GameManager on " + platform::Describe(gameObject()) + " has no AudioSource; sound " +
                   clip.name + " skipped");
     return;
   }

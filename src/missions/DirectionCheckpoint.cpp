@@ -250,7 +250,7 @@ platform::Animator& DirectionCheckpoint::ModelAnimator() const {
 void DirectionCheckpoint::PlayOnce(GameObject& object, const platform::AudioClip& clip) {
   auto* source = object.GetComponent<platform::AudioSource>();
   if (source == nullptr) {
-    platform::Log("'" + Describe(object) + "' has no AudioSource for '" + clip.name + "'");
+    platform::LogError("'" + Describe(object) + "' has no AudioSource for '" + clip.name + "'");
     return;
   }
   source->PlayOneShot(clip, 1.0f);

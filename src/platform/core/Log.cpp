@@ -9,8 +9,9 @@ DebugLog& DebugLog::Get() {
   return log;
 }
 
-void DebugLog::Write(std::string text) {
-  LogLine line{clock_ ? clock_() : 0.0, std::move(text)};
+void DebugLog::Write(LogLevel level, std::string text) {
+  LogLine line{clock_ ? clock_() : 0.0, std::move(text), level};
+  ++written_[static_cast<size_t>(level)];
   if (sink_) sink_(line);
   if (capacity_ != 0 && lines_.size() >= capacity_) {
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(capacity_ / 2));
@@ -28,12 +29,43 @@ int DebugLog::Count(std::string_view needle) const {
   return n;
 }
 
+std::vector<std::string> DebugLog::TextsAt(LogLevel level) const {
+  std::vector<std::string> texts;
+  for (const LogLine& line : lines_) {
+    if (line.level == level) texts.push_back(line.text);
+  }
+  return texts;
+}
+
+void DebugLog::Clear() {
+  lines_.clear();
+  for (int& n : written_) n = 0;
+}
+
+std::string_view DebugLog::Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    case LogLevel::Info:
+      break;
+  }
+  return "";
+}
+
 std::string DebugLog::Format(const LogLine& line) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%8.3f] ", line.gameTime);
-  return stamp + line.text;
+  std::string out = stamp;
+  out += Prefix(line.level);
+  out += line.text;
+  return out;
 }
 
-void Log(std::string text) { DebugLog::Get().Write(std::move(text)); }
+void Log(std::string text) { DebugLog::Get().Write(LogLevel::Info, std::move(text)); }
+void Log(LogLevel level, std::string text) { DebugLog::Get().Write(level, std::move(text)); }
+void LogWarning(std::string text) { DebugLog::Get().Write(LogLevel::Warning, std::move(text)); }
+void LogError(std::string text) { DebugLog::Get().Write(LogLevel::Error, std::move(text)); }
 
 }  // namespace platform

@@ -114,8 +114,8 @@ bool Animator::IsKnownState(std::string_view name) const {
   return std::find(states.begin(), states.end(), name) != states.end();
 }
 
-void Animator::WarnOnce(const std::string& key, const std::string& text) {
-  if (warned_.insert(key).second) Log(text);
+void Animator::ErrorOnce(const std::string& key, const std::string& text) {
+  if (warned_.insert(key).second) LogError(text);
 }
 
 void Animator::Play(const std::string& stateName) {
@@ -125,7 +125,7 @@ void Animator::Play(const std::string& stateName) {
 
 void Animator::Play(const std::string& stateName, float time) {
   if (!IsKnownState(stateName)) {
-    WarnOnce(stateName, "Animator on " + Describe(gameObject()) + " has no state '" + stateName + "'");
+    ErrorOnce(stateName, "Animator on " + Describe(gameObject()) + " has no state '" + stateName + "'");
     return;
   }
   current_ = stateName;
@@ -135,7 +135,7 @@ void Animator::Play(const std::string& stateName, float time) {
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer < 0) {
-    WarnOnce("layer " + std::to_string(layer),
+    ErrorOnce("layer " + std::to_string(layer),
              "Animator on " + Describe(gameObject()) + ": no layer " + std::to_string(layer));
     return;
   }
@@ -156,7 +156,7 @@ void Animator::Awake() {
   } else if (IsKnownState(defaultState)) {
     Play(defaultState, 0);
   } else {
-    Log("Animator on " + Describe(gameObject()) + ": default state '" + defaultState +
+    LogError("Animator on " + Describe(gameObject()) + ": default state '" + defaultState +
         "' is not in its states; starting in '" + states.front() + "'");
     Play(states.front(), 0);
   }
@@ -174,7 +174,7 @@ void Animator::Update() {
   for (const AnimatorTransition& t : transitions) {
     if (!TransitionApplies(t)) continue;
     if (!IsKnownState(t.to)) {
-      WarnOnce(t.to, "Animator on " + Describe(gameObject()) + ": a transition goes to unknown state '" + t.to + "'");
+      ErrorOnce(t.to, "Animator on " + Describe(gameObject()) + ": a transition goes to unknown state '" + t.to + "'");
       continue;
     }
     if (t.value) triggers_.erase(t.param);
@@ -229,7 +229,7 @@ const AnimationState* LegacyAnimation::FindState(std::string_view name) const {
 AnimationState* LegacyAnimation::Lookup(std::string_view name, const char* what) {
   AnimationState* s = FindState(name);
   if (s == nullptr && warned_.insert(std::string(name)).second) {
-    Log(std::string(what) + ": LegacyAnimation on " + Describe(gameObject()) + " has no clip '" +
+    LogError(std::string(what) + ": LegacyAnimation on " + Describe(gameObject()) + " has no clip '" +
         std::string(name) + "'");
   }
   return s;
@@ -318,7 +318,7 @@ void LegacyAnimation::Awake() {
   SyncStates();
   for (const AnimationEventEntry& e : events) {
     if (FindState(e.clip) == nullptr) {
-      Log("LegacyAnimation on " + Describe(gameObject()) + ": an event names unknown clip '" + e.clip + "'");
+      LogError("LegacyAnimation on " + Describe(gameObject()) + ": an event names unknown clip '" + e.clip + "'");
     }
   }
 }

@@ -79,7 +79,7 @@ class Animator final : public Component {
  private:
   bool IsKnownState(std::string_view name) const;
   bool TransitionApplies(const AnimatorTransition& t) const;
-  void WarnOnce(const std::string& key, const std::string& text);
+  void ErrorOnce(const std::string& key, const std::string& text);
 
   std::string current_;
   float stateTime_ = 0;

@@ -89,7 +89,7 @@ bool AudioSource::CanPlay(const char* what) {
   if (isActiveAndEnabled()) return true;
   if (!warned_) {
     warned_ = true;
-    Log(std::string(what) + ": AudioSource on " + Describe(gameObject()) +
+    LogWarning(std::string(what) + ": AudioSource on " + Describe(gameObject()) +
         (enabled() ? " is on an inactive object" : " is disabled") + "; it plays nothing");
   }
   return false;
@@ -98,7 +98,7 @@ bool AudioSource::CanPlay(const char* what) {
 void AudioSource::Play() {
   if (!CanPlay("Play")) return;
   if (!clip) {
-    Log("Play: AudioSource on " + Describe(gameObject()) + " has no clip");
+    LogWarning("Play: AudioSource on " + Describe(gameObject()) + " has no clip");
     return;
   }
   const double now = Time::realtimeSinceStartup();
@@ -113,7 +113,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
   if (!CanPlay("PlayOneShot")) return;
   if (!oneShot) {
-    Log("PlayOneShot: AudioSource on " + Describe(gameObject()) + " was given no clip");
+    LogWarning("PlayOneShot: AudioSource on " + Describe(gameObject()) + " was given no clip");
     return;
   }
   const double now = Time::realtimeSinceStartup();

@@ -65,7 +65,7 @@ Vec3 MeshRenderer::DrawnCenter() const {
 void MeshRenderer::Awake() {
   MeshShape s;
   if (!ParseShape(shape, s)) {
-    Log("MeshRenderer on " + Describe(gameObject()) + ": unknown shape '" + shape + "', drawn as a box");
+    LogError("MeshRenderer on " + Describe(gameObject()) + ": unknown shape '" + shape + "', drawn as a box");
   }
 }
 

@@ -28,7 +28,7 @@ void NavGraph::Rebuild() {
   std::unordered_map<std::string, size_t> index;
   for (const NavPoint& p : points) {
     if (!index.emplace(p.name, positions_.size()).second) {
-      Log("NavGraph on '" + Describe(gameObject()) + "': point '" + p.name + "' is named twice; the second is left out");
+      LogError("NavGraph on '" + Describe(gameObject()) + "': point '" + p.name + "' is named twice; the second is left out");
       continue;
     }
     positions_.push_back(p.position);
@@ -39,11 +39,11 @@ void NavGraph::Rebuild() {
     auto a = index.find(l.from);
     auto b = index.find(l.to);
     if (a == index.end() || b == index.end()) {
-      Log("NavGraph on '" + Describe(gameObject()) + "': link " + l.from + " - " + l.to + " names an unknown point");
+      LogError("NavGraph on '" + Describe(gameObject()) + "': link " + l.from + " - " + l.to + " names an unknown point");
       continue;
     }
     if (l.kind != "walk" && l.kind != "road") {
-      Log("NavGraph on '" + Describe(gameObject()) + "': link " + l.from + " - " + l.to + " has the unknown kind '" +
+      LogError("NavGraph on '" + Describe(gameObject()) + "': link " + l.from + " - " + l.to + " has the unknown kind '" +
           l.kind + "' (walk or road)");
       continue;
     }

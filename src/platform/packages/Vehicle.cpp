@@ -69,7 +69,7 @@ void Vehicle::Update() {
 
   Rigidbody* body = Body();
   if (body == nullptr) {
-    if (!warnedNoBody_) Log("Vehicle on '" + gameObject().name() + "' has no Rigidbody; it cannot move");
+    if (!warnedNoBody_) LogError("Vehicle on '" + gameObject().name() + "' has no Rigidbody; it cannot move");
     warnedNoBody_ = true;
     return;
   }
@@ -126,7 +126,7 @@ void VehicleAI::RestartRoute() { current_ = 0; }
 void VehicleAI::Update() {
   auto* vehicle = GetComponent<Vehicle>();
   if (vehicle == nullptr) {
-    if (!warnedNoVehicle_) Log("VehicleAI on '" + gameObject().name() + "' has no Vehicle to drive");
+    if (!warnedNoVehicle_) LogError("VehicleAI on '" + gameObject().name() + "' has no Vehicle to drive");
     warnedNoVehicle_ = true;
     return;
   }

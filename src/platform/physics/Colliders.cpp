@@ -133,7 +133,7 @@ CollisionFlags CharacterController::Move(Vec3 displacement) {
   if (physicsWorld == nullptr) {
     if (!warnedInactive_) {
       warnedInactive_ = true;
-      Log("CharacterController.Move on " + Describe(gameObject()) + ": the controller is not enabled and active; it does not move");
+      LogWarning("CharacterController.Move on " + Describe(gameObject()) + ": the controller is not enabled and active; it does not move");
     }
     collisionFlags_ = CollisionFlags::None;
     return collisionFlags_;

@@ -349,7 +349,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   if (body.registeredIn_ == this) return;
   body.registeredIn_ = this;
   if (!s.bodyByObject.emplace(&body.gameObject(), &body).second) {
-    Log("Rigidbody: " + Describe(body.gameObject()) + " has more than one Rigidbody; only the first one moves it");
+    LogError("Rigidbody: " + Describe(body.gameObject()) + " has more than one Rigidbody; only the first one moves it");
   }
   s.bodies.push_back({&body, {}});
   s.classifyAll = true;
@@ -403,7 +403,7 @@ size_t PhysicsWorld::triggerPairCount() const { return state_->overlaps.size(); 
 void PhysicsWorld::Step(float dt) {
   State& s = *state_;
   if (s.stepping) {
-    Log("Physics step called from inside a trigger callback; ignored");
+    LogError("Physics step called from inside a trigger callback; ignored");
     return;
   }
   struct Stepping {

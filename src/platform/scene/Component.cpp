@@ -30,11 +30,11 @@ void Component::SetEnabled(bool enabled) {
 void Component::Invoke(std::string_view op, float delay) {
   const OperationInfo* info = Type().FindOp(op);
   if (info == nullptr) {
-    Log("Invoke: " + Type().name + " on " + Describe(*owner_) + " has no operation '" + std::string(op) + "'");
+    LogError("Invoke: " + Type().name + " on " + Describe(*owner_) + " has no operation '" + std::string(op) + "'");
     return;
   }
   if (info->arg != ArgKind::None) {
-    Log("Invoke: " + Type().name + "." + std::string(op) + " takes an argument and cannot be a timed call");
+    LogError("Invoke: " + Type().name + "." + std::string(op) + " takes an argument and cannot be a timed call");
     return;
   }
   world().scheduler().Schedule(*this, *info, Time::time() + (delay > 0 ? static_cast<double>(delay) : 0.0));

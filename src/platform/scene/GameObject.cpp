@@ -53,7 +53,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p != nullptr; p = p->parent_) {
     if (p == this) {
-      Log("SetParent: " + Describe(*this) + " cannot go under its own child " + Describe(*parent));
+      LogError("SetParent: " + Describe(*this) + " cannot go under its own child " + Describe(*parent));
       return;
     }
   }
@@ -71,7 +71,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
 
 GameObject* GameObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) {
-    Log("GetChild: " + Describe(*this) + " has no child " + std::to_string(index));
+    LogError("GetChild: " + Describe(*this) + " has no child " + std::to_string(index));
     return nullptr;
   }
   return children_[static_cast<size_t>(index)];

@@ -67,7 +67,7 @@ void FinishType(TypeInfo& info, void* prototype) {
 bool CallOperation(Component& component, std::string_view op, const OpArg& arg) {
   const OperationInfo* info = component.Type().FindOp(op);
   if (info == nullptr) {
-    Log(component.Type().name + " on " + Describe(component.gameObject()) + " has no operation '" + std::string(op) + "'");
+    LogError(component.Type().name + " on " + Describe(component.gameObject()) + " has no operation '" + std::string(op) + "'");
     return false;
   }
   OpArg actual = arg;
@@ -78,7 +78,7 @@ bool CallOperation(Component& component, std::string_view op, const OpArg& arg) 
               (info->arg == ArgKind::String && std::holds_alternative<std::string>(actual)) ||
               (info->arg == ArgKind::Bool && std::holds_alternative<bool>(actual));
   if (!fits) {
-    Log(component.Type().name + "." + std::string(op) + " takes " + ArgKindName(info->arg));
+    LogError(component.Type().name + "." + std::string(op) + " takes " + ArgKindName(info->arg));
     return false;
   }
   info->call(component, info->arg == ArgKind::None ? OpArg{} : actual);

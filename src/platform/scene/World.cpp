@@ -216,7 +216,7 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
     for (const auto& c : src->components_) {
       const TypeInfo& type = c->Type();
       if (!type.create) {
-        Log("Instantiate: " + type.name + " on " + Describe(*src) + " cannot be copied");
+        LogError("Instantiate: " + type.name + " on " + Describe(*src) + " cannot be copied");
         continue;
       }
       std::unique_ptr<Component> made = type.create();
@@ -345,7 +345,7 @@ void World::RunClicks(std::vector<Input::PendingClick> clicks) {
     GameObject* target = click.object ? static_cast<GameObject*>(HandleTable::Get().Resolve(click.object))
                                       : FindById(click.contentId);
     if (target == nullptr) {
-      Log("Click: no object '" + click.contentId + "'");
+      LogError("Click: no object '" + click.contentId + "'");
       continue;
     }
     ClickObject(*target);
@@ -414,7 +414,7 @@ void World::RunTimedCalls() {
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
   if (!routine.Valid()) return {};
   if (!owner.owner_->activeInHierarchy_ || owner.destroyPending_) {
-    Log("StartRoutine: " + owner.Type().name + " on " + Describe(*owner.owner_) +
+    LogError("StartRoutine: " + owner.Type().name + " on " + Describe(*owner.owner_) +
         " is not active; the routine does not start");
     return {};
   }
@@ -530,7 +530,7 @@ void World::FlushRemovals() {
     }
     DestroyNow(objects, comps);
   }
-  Log("Removals kept causing removals; the rest waits for the next frame");
+  LogWarning("Removals kept causing removals; the rest waits for the next frame");
 }
 
 void World::ClearScene() {
@@ -557,7 +557,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string name) {
   auto op = std::make_shared<SceneLoadOperation>();
   op->sceneName_ = name;
   if (library_ == nullptr) {
-    Log("LoadSceneAsync: no scenes to load '" + name + "' from");
+    LogError("LoadSceneAsync: no scenes to load '" + name + "' from");
     op->failed_ = true;
     return op;
   }
@@ -578,7 +578,7 @@ void World::AdvanceAsyncLoads() {
     if (op->stager_->Failed()) {
       op->failed_ = true;
       ++contentErrorCount_;
-      for (const ContentError& e : op->stager_->Errors()) Log(e.Text());
+      for (const ContentError& e : op->stager_->Errors()) LogError(e.Text());
       Log("Scene '" + op->sceneName_ + "' was not loaded: " + std::to_string(op->stager_->Errors().size()) +
           " content error(s)");
       continue;
@@ -594,7 +594,7 @@ void World::RunSceneChange() {
   if (pendingScene_.empty()) return;
   std::string name = std::exchange(pendingScene_, {});
   if (library_ == nullptr) {
-    Log("LoadScene: no scenes to load '" + name + "' from");
+    LogError("LoadScene: no scenes to load '" + name + "' from");
     return;
   }
   std::unique_ptr<SceneStager> stager = library_->Begin(name);
@@ -602,7 +602,7 @@ void World::RunSceneChange() {
   }
   if (stager->Failed()) {
     ++contentErrorCount_;
-    for (const ContentError& e : stager->Errors()) Log(e.Text());
+    for (const ContentError& e : stager->Errors()) LogError(e.Text());
     Log("Scene '" + name + "' was not loaded: " + std::to_string(stager->Errors().size()) + " content error(s)");
     return;
   }
@@ -636,11 +636,11 @@ void World::ReportFailure(Component* component, const char* what, std::exception
     std::string field = component != nullptr ? locate(*component) : "";
     for (size_t i = 0; field.empty() && i < components_.size(); ++i) field = locate(*components_[i]);
     if (field.empty()) field = "a reference that is not a field";
-    Log("Missing reference: " + field + " is empty (" + where + " stopped)");
+    LogError("Missing reference: " + field + " is empty (" + where + " stopped)");
   } catch (const std::exception& e) {
-    Log("Error in " + where + ": " + e.what());
+    LogError("Error in " + where + ": " + e.what());
   } catch (...) {
-    Log("Error in " + where);
+    LogError("Error in " + where);
   }
 }
 

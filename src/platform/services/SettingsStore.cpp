@@ -236,7 +236,7 @@ bool SettingsStore::HasKey(std::string_view key) const {
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
   if (!IsValidKey(key)) {
-    Log("Settings: rejected key \"" + std::string(key) +
+    LogError("Settings: rejected key \"" + std::string(key) +
         "\": keys must be non-empty and hold no spaces or control characters");
     return false;
   }
@@ -280,12 +280,12 @@ std::string SettingsStore::PathOf(std::string_view fileName) const {
 
 void SettingsStore::Load() {
   if (FileStatus made = fileSystem_.CreateDirectories(folder_); !made) {
-    Log("Settings: " + made.error + "; changes will be kept in memory only");
+    LogError("Settings: " + made.error + "; changes will be kept in memory only");
   }
   const std::string temp = PathOf(kTempFileName);
   if (fileSystem_.Exists(temp)) {
     if (FileStatus removed = fileSystem_.Remove(temp); !removed) {
-      Log("Settings: could not remove an unfinished save: " + removed.error);
+      LogWarning("Settings: could not remove an unfinished save: " + removed.error);
     }
   }
 
@@ -314,7 +314,7 @@ void SettingsStore::Load() {
   const bool backupGood = backup.state == FileState::kGood;
   if (liveGood && (!backupGood || live.snapshot.generation >= backup.snapshot.generation)) {
     if (backup.state == FileState::kDamaged) {
-      Log("Settings: backup " + backup.path + " is damaged (" + backup.reason +
+      LogWarning("Settings: backup " + backup.path + " is damaged (" + backup.reason +
           "); the live file is good");
       MoveAside(backup.path);
     }
@@ -327,12 +327,12 @@ void SettingsStore::Load() {
     const std::string fallback = "; using backup " + backup.path + " (generation " +
                                  std::to_string(backup.snapshot.generation) + ")";
     if (live.state == FileState::kDamaged) {
-      Log("Settings: live file " + live.path + " is damaged (" + live.reason + ")" + fallback);
+      LogWarning("Settings: live file " + live.path + " is damaged (" + live.reason + ")" + fallback);
       MoveAside(live.path);
     } else if (live.state == FileState::kMissing) {
-      Log("Settings: live file " + live.path + " is missing" + fallback);
+      LogWarning("Settings: live file " + live.path + " is missing" + fallback);
     } else {
-      Log("Settings: live file " + live.path + " holds an older generation (" +
+      LogWarning("Settings: live file " + live.path + " holds an older generation (" +
           std::to_string(live.snapshot.generation) + ")" + fallback);
     }
     generation_ = backup.snapshot.generation;
@@ -348,7 +348,7 @@ void SettingsStore::Load() {
     const std::string what = file.state == FileState::kMissing ? "missing" : file.reason;
     return FileName(file.path) + ": " + what;
   };
-  Log("Settings: no readable settings file (" + describe(live) + "; " + describe(backup) +
+  LogError("Settings: no readable settings file (" + describe(live) + "; " + describe(backup) +
       "); starting empty");
   if (live.state == FileState::kDamaged) MoveAside(live.path);
   if (backup.state == FileState::kDamaged) MoveAside(backup.path);
@@ -359,16 +359,16 @@ void SettingsStore::MoveAside(const std::string& path) {
     const std::string aside = path + ".damaged-" + std::to_string(n);
     if (fileSystem_.Exists(aside)) continue;
     if (FileStatus moved = fileSystem_.Rename(path, aside); !moved) {
-      Log("Settings: could not move damaged " + path + " aside: " + moved.error);
+      LogWarning("Settings: could not move damaged " + path + " aside: " + moved.error);
       return;
     }
     if (FileStatus synced = fileSystem_.SyncDirectory(folder_); !synced) {
-      Log("Settings: " + synced.error);
+      LogWarning("Settings: " + synced.error);
     }
     Log("Settings: moved damaged " + path + " aside to " + aside);
     return;
   }
-  Log("Settings: could not move damaged " + path + " aside: too many damaged copies already");
+  LogWarning("Settings: could not move damaged " + path + " aside: too many damaged copies already");
 }
 
 FileStatus SettingsStore::WriteDurably(const std::string& path, std::string_view text) {
@@ -398,7 +398,7 @@ bool SettingsStore::Commit() {
   const std::string temp = PathOf(kTempFileName);
   auto fail = [&](std::string error) {
     if (FileStatus removed = fileSystem_.Remove(temp); !removed) error += "; " + removed.error;
-    Log("Settings: could not save generation " + std::to_string(next) + " (" + error +
+    LogError("Settings: could not save generation " + std::to_string(next) + " (" + error +
         "); the previous file is kept and the values stay in memory until the next save");
     return false;
   };
@@ -424,7 +424,7 @@ bool SettingsStore::Commit() {
   generation_ = next;
   liveIsCurrent_ = true;
   if (FileStatus synced = fileSystem_.SyncDirectory(folder_); !synced) {
-    Log("Settings: saved generation " + std::to_string(next) + " but " + synced.error +
+    LogWarning("Settings: saved generation " + std::to_string(next) + " but " + synced.error +
         "; it may not survive a power loss");
     return false;
   }

@@ -251,21 +251,21 @@ AdConfig LoadAdConfig(const std::string& path) {
   AdConfig config;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log("Ads config: no file at " + path + "; using the default ad settings");
+    LogWarning("Ads config: no file at " + path + "; using the default ad settings");
     return config;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    Log("Ads config: could not read " + path + "; using the default ad settings");
+    LogError("Ads config: could not read " + path + "; using the default ad settings");
     return config;
   }
   std::vector<ContentError> errors;
   if (!ParseInto(text.str(), path, config, errors)) {
-    Log("Ads config: " + errors.front().Text() + "; using the default ad settings");
+    LogError("Ads config: " + errors.front().Text() + "; using the default ad settings");
     return config;
   }
-  for (const ContentError& e : errors) Log("Ads config: " + e.Text());
+  for (const ContentError& e : errors) LogError("Ads config: " + e.Text());
   return config;
 }
 

@@ -275,9 +275,9 @@ void AdEvent::Run(std::vector<Entry> entries, const char* what) {
     try {
       entry.handler();
     } catch (const std::exception& e) {
-      Log(std::string("Error in ") + what + ": " + e.what());
+      LogError(std::string("Error in ") + what + ": " + e.what());
     } catch (...) {
-      Log(std::string("Error in ") + what);
+      LogError(std::string("Error in ") + what);
     }
   }
 }
@@ -358,7 +358,7 @@ MainAdClient::~MainAdClient() { Shutdown(); }
 void MainAdClient::Initialize(std::function<void(InitStatus)> onComplete) {
   if (core_->shutDown) return;
   if (phase_ != InitPhase::None) {
-    Log("Ads: main network Initialize called again; ignored");
+    LogWarning("Ads: main network Initialize called again; ignored");
     return;
   }
   phase_ = InitPhase::Waiting;
@@ -397,9 +397,9 @@ void MainAdClient::FinishInit() {
     try {
       std::rethrow_exception(callbackError_);
     } catch (const std::exception& e) {
-      Log(std::string("Ads: the main network's init callback failed: ") + e.what());
+      LogError(std::string("Ads: the main network's init callback failed: ") + e.what());
     } catch (...) {
-      Log("Ads: the main network's init callback failed");
+      LogError("Ads: the main network's init callback failed");
     }
     callbackError_ = nullptr;
   }
@@ -433,9 +433,9 @@ void MainAdClient::DrainMainThreadQueue() {
     try {
       step();
     } catch (const std::exception& e) {
-      Log(std::string("Ads: a main-thread step failed: ") + e.what());
+      LogError(std::string("Ads: a main-thread step failed: ") + e.what());
     } catch (...) {
-      Log("Ads: a main-thread step failed");
+      LogError("Ads: a main-thread step failed");
     }
   }
 }
@@ -465,11 +465,11 @@ VideoAdClient::~VideoAdClient() { core_->Destroy(*slot_); }
 void VideoAdClient::Initialize(const std::string& gameId) {
   if (core_->shutDown) return;
   if (initialized_) {
-    Log("Ads: video network Initialize called again; ignored");
+    LogWarning("Ads: video network Initialize called again; ignored");
     return;
   }
   if (gameId.empty()) {
-    Log("Ads: video network Initialize needs a game id; ignored");
+    LogError("Ads: video network Initialize needs a game id; ignored");
     return;
   }
   initialized_ = true;
@@ -490,7 +490,7 @@ bool VideoAdClient::IsReady() const { return initialized_ && slot_->loaded; }
 
 void VideoAdClient::Show() {
   if (!initialized_) {
-    Log("Ads: video network is not initialised; nothing shown");
+    LogWarning("Ads: video network is not initialised; nothing shown");
     return;
   }
   core_->Show(slot_);
@@ -596,7 +596,7 @@ bool SecondaryInterstitialHolder::IsLoaded() const { return ad_ && ad_->IsLoaded
 
 void SecondaryInterstitialHolder::ShowInterstitial() {
   if (!IsLoaded()) {
-    Log("Ads: second interstitial not loaded; nothing shown");
+    LogWarning("Ads: second interstitial not loaded; nothing shown");
     return;
   }
   ad_->Show();

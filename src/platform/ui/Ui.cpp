@@ -162,10 +162,10 @@ FillMethod Image::ParsedFillMethod() const {
 void Image::Awake() {
   SetFillAmount(fillAmount);
   if (type != "simple" && type != "filled") {
-    Log("Image on " + Describe(gameObject()) + ": unknown type '" + type + "' (simple, filled)");
+    LogError("Image on " + Describe(gameObject()) + ": unknown type '" + type + "' (simple, filled)");
   }
   if (fillMethod != "horizontal" && fillMethod != "vertical" && fillMethod != "radial") {
-    Log("Image on " + Describe(gameObject()) + ": unknown fillMethod '" + fillMethod +
+    LogError("Image on " + Describe(gameObject()) + ": unknown fillMethod '" + fillMethod +
         "' (horizontal, vertical, radial)");
   }
 }
@@ -207,7 +207,7 @@ TextAlignment Text::ParsedAlignment() const { return ParseAlignment(alignment).v
 
 void Text::Awake() {
   if (!ParseAlignment(alignment)) {
-    Log("Text on " + Describe(gameObject()) + ": unknown alignment '" + alignment + "'");
+    LogError("Text on " + Describe(gameObject()) + ": unknown alignment '" + alignment + "'");
   }
 }
 

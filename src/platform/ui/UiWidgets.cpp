@@ -33,7 +33,7 @@ bool RunBindings(Component& source, const char* what, const std::vector<Operatio
     const OperationBinding& binding = bindings[i];
     Component* target = binding.target.Get();
     if (target == nullptr) {
-      Log(std::string(what) + "[" + std::to_string(i) + "] of " + source.Type().name + " on " +
+      LogWarning(std::string(what) + "[" + std::to_string(i) + "] of " + source.Type().name + " on " +
           Describe(source.gameObject()) + ": its target is gone; skipped");
       continue;
     }
@@ -217,7 +217,7 @@ void InputField::OnPointerClick() {
 
 void InputField::Awake() {
   if (contentType != "standard" && contentType != "pin" && contentType != "password") {
-    Log("InputField on " + Describe(gameObject()) + ": unknown contentType '" + contentType +
+    LogError("InputField on " + Describe(gameObject()) + ": unknown contentType '" + contentType +
         "' (standard, pin, password)");
   }
   SetText(text);
