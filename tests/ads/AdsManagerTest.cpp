@@ -11,6 +11,7 @@
 
 #include "AdsTestWorld.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ TEST_F(AdsTest, ClosedInterstitialIsReplacedByAFreshOne) {
   const int requests = InterstitialRequests();
   ads().CloseTopAd();
   EXPECT_EQ(LogCount("HandleAdOpened event received"), 1);
+  EXPECT_TRUE(testing_support::LoggedAt(platform::LogLevel::Info, "HandleAdOpened event received"));
   EXPECT_EQ(InterstitialRequests(), requests + 1);
   Seconds(1);
   ASSERT_NE(manager.interstitial(), nullptr);

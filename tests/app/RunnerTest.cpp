@@ -65,8 +65,17 @@ TEST_F(RunnerTest, ScriptedClickReachesTheButtonAndTheDumpShowsTexts) {
   EXPECT_NE(out.find("\"kind\":\"Text\",\"enabled\":true,\"text\":\"Play\""), std::string::npos) << out;
 }
 
+TEST_F(RunnerTest, ErrorLinesPrintWithTheErrorPrefixInfoLinesWithout) {
+  std::string input = Write("clicks.txt", "0.5 click menu.play\n0.75 click menu.nowhere\n");
+  EXPECT_EQ(Run({"--headless", "--scene", "Clicks", "--seconds", "1", "--input", input}), 0) << err_.str();
+  std::string out = out_.str();
+  EXPECT_NE(out.find("[   0.517] Said hello\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n[   0.767] error: Click: no object 'menu.nowhere'\n"), std::string::npos) << out;
+}
+
 TEST_F(RunnerTest, UnknownSceneIsAContentError) {
   EXPECT_EQ(Run({"--headless", "--scene", "Nowhere", "--frames", "1"}), 1);
+  EXPECT_NE(err_.str().find("] error: "), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("no scene named 'Nowhere'"), std::string::npos) << err_.str();
 }
 
@@ -90,6 +99,7 @@ TEST_F(RunnerTest, ContentCheckReportsEveryErrorOfEveryScene) {
   std::ostringstream out, err;
   EXPECT_EQ(app::CheckContent((dir_ / "content").string(), out, err), 1);
   EXPECT_NE(err.str().find("scenes/Bad.toml:3:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("] error: scenes/Worse.toml:1:"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("scenes/Bad.toml:6:"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("scenes/Worse.toml:1:"), std::string::npos) << err.str();
   EXPECT_NE(out.str().find("Good: ok"), std::string::npos) << out.str();

@@ -9,6 +9,7 @@
 #include "characters/PlayerMove.h"
 #include "platform/media/Animation.h"
 #include "support/TestWorld.h"
+#include "support/LogLines.h"
 
 namespace game {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(PlayerAnimationTest, ModelSwappedAtRunTimeIsDriven) {
 TEST_F(PlayerAnimationTest, AnimPlayLogsAndPlaysTheDeathClip) {
   Build(false);
   anim->AnimPlay();
-  EXPECT_TRUE(platform::DebugLog::Get().Contains("kjas"));
+  EXPECT_TRUE(testing_support::LoggedAt(platform::LogLevel::Info, "kjas"));
   EXPECT_TRUE(clips->IsPlaying("Die"));
   EXPECT_FALSE(clips->IsPlaying("Run"));
 }

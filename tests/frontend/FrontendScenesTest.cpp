@@ -23,6 +23,7 @@
 #include "platform/ui/Ui.h"
 #include "support/ShippedScenes.h"
 #include "support/TestWorld.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ TEST_P(LevelChoice, StoresAnOpenLevelAndLoadsTheLoadingSceneOtherwiseChangesNoth
   EXPECT_EQ(store().GetInt("Level"), c.starts ? c.selected : 1);
   EXPECT_EQ(world_->pendingScene(), c.starts ? "Loading" : "");
   EXPECT_EQ(platform::DebugLog::Get().Contains("Level is Locked"), !c.starts && c.selected >= 0);
+  EXPECT_EQ(testing_support::LoggedAt(platform::LogLevel::Info, "Level is Locked"), !c.starts && c.selected >= 0);
 }
 
 const SelectCase kSelectCases[] = {
@@ -277,7 +279,7 @@ TEST_F(FrontendScenes, OnlyTheLoaderAimedAtTheGameplaySceneShowsTheLoadingBanner
   EXPECT_FALSE(rectangle.isHidden());
   EXPECT_EQ(rectangle.position(), platform::AdPosition::TopRight);
   EXPECT_TRUE(strip.isHidden());
-  EXPECT_TRUE(platform::DebugLog::Get().Contains("MainScene"));
+  EXPECT_TRUE(testing_support::LoggedAt(platform::LogLevel::Info, "MainScene"));
 
   world_->LoadScene("LevelSelector");  // the loading scene goes before its load completes
   world_.Frames(1);

@@ -10,6 +10,7 @@
 #include "levelcontrol/GameManager.h"
 #include "platform/services/SettingsStore.h"
 #include "support/GameplayFixture.h"
+#include "support/LogLines.h"
 
 namespace game {
 namespace {
@@ -46,7 +47,7 @@ TEST_P(ProgressTest, StoresTheNextLevelAndOnlyEverRaisesTheOpenedOne) {
   EXPECT_EQ(store.GetInt(kSavedLevelKey), c.savedAfter);
   EXPECT_EQ(DebugLog::Get().Count("Proceed to Level "), c.logged ? 1 : 0);
   if (c.logged) {
-    EXPECT_TRUE(DebugLog::Get().Contains("Proceed to Level " + std::to_string(*c.logged)));
+    EXPECT_TRUE(testing_support::LoggedAt(platform::LogLevel::Info, "Proceed to Level " + std::to_string(*c.logged)));
   }
 }
 

@@ -68,6 +68,7 @@ TEST_P(QuestGameCount, CountsDownAndWinsAtZero) {
   EXPECT_EQ(quest->value, c.enemies - c.deaths);
   ASSERT_FALSE(DebugLog::Get().Lines().empty());
   EXPECT_EQ(DebugLog::Get().Lines().back().text, c.last);
+  EXPECT_EQ(DebugLog::Get().Lines().back().level, platform::LogLevel::Info);
   if (c.level == 4) {
     EXPECT_EQ(enemies[2]->activeSelf(), c.thirdIn);
   }

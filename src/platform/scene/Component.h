@@ -46,7 +46,8 @@ class Component : public Object {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
 
   // Runs operation `op` of this component once after `delay` seconds of game time.
-  // An unknown name is logged and ignored.
+  // An unknown name (or one that takes an argument) is one error line naming the class and
+  // the name, and nothing is scheduled.
   void Invoke(std::string_view op, float delay);
   // The same for an operation given as a member function of this component's class.
   template <class T> void Invoke(void (T::*op)(), float delay);
