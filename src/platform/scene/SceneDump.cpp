@@ -1,4 +1,16 @@
+// The dump is built as an nlohmann ordered_json, so keys keep the order written here and
+// every string is escaped as JSON requires. Names, tags and texts come from content and from
+// code, and need not be valid UTF-8: an invalid byte is written as U+FFFD (the replacement
+// character) rather than failing the dump or producing a line no JSON reader accepts.
+// Numbers keep six significant digits, as the runner has always printed them.
 #include "platform/scene/SceneDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/scene/FieldCodecs.h"
 #include "platform/scene/World.h"
@@ -7,70 +19,59 @@ namespace platform {
 
 namespace {
 
-void DumpObject(const GameObject& o, std::string& out) {
-  out += "{\"id\":";
-  AppendJsonString(out, o.contentId());
-  out += ",\"name\":";
-  AppendJsonString(out, o.name());
-  out += ",\"tag\":";
-  AppendJsonString(out, o.tag());
-  out += ",\"active\":";
-  out += o.activeSelf() ? "true" : "false";
-  out += ",\"activeInHierarchy\":";
-  out += o.activeInHierarchy() ? "true" : "false";
+using Json = nlohmann::ordered_json;
+
+// Six significant digits; a whole number stays one ("1", not "1.0"); not finite is null.
+Json Number(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", value);
+  double rounded = std::strtod(buf, nullptr);
+  if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e15) return static_cast<std::int64_t>(rounded);
+  return rounded;
+}
+
+Json DumpObject(const GameObject& o) {
+  Json out;
+  out["id"] = o.contentId();
+  out["name"] = o.name();
+  out["tag"] = o.tag();
+  out["active"] = o.activeSelf();
+  out["activeInHierarchy"] = o.activeInHierarchy();
   Vec3 p = o.position();
-  out += ",\"position\":[";
-  AppendJsonNumber(out, static_cast<double>(p.x));
-  out += ',';
-  AppendJsonNumber(out, static_cast<double>(p.y));
-  out += ',';
-  AppendJsonNumber(out, static_cast<double>(p.z));
-  out += "],\"components\":[";
-  bool first = true;
+  out["position"] = {Number(static_cast<double>(p.x)), Number(static_cast<double>(p.y)),
+                     Number(static_cast<double>(p.z))};
+  Json components = Json::array();
   for (const auto& c : o.components()) {
-    if (!first) out += ',';
-    first = false;
     const TypeInfo& type = c->Type();
-    out += "{\"kind\":";
-    AppendJsonString(out, type.name);
-    out += ",\"enabled\":";
-    out += c->enabled() ? "true" : "false";
+    Json component;
+    component["kind"] = type.name;
+    component["enabled"] = c->enabled();
     // UI texts (and anything else with a string field "text") show what the player reads.
     const FieldInfo* text = type.FindField("text");
     if (text != nullptr && text->codec == &CodecFor<std::string>() && type.self) {
-      out += ",\"text\":";
-      text->codec->WriteJson(text->address(type.self(*c)), out);
+      component["text"] = *static_cast<const std::string*>(text->address(type.self(*c)));
     }
-    out += '}';
+    components.push_back(std::move(component));
   }
-  out += "],\"children\":[";
-  first = true;
-  for (const GameObject* child : o.children()) {
-    if (!first) out += ',';
-    first = false;
-    DumpObject(*child, out);
-  }
-  out += "]}";
+  out["components"] = std::move(components);
+  Json children = Json::array();
+  for (const GameObject* child : o.children()) children.push_back(DumpObject(*child));
+  out["children"] = std::move(children);
+  return out;
 }
 
 }  // namespace
 
 std::string DumpSceneJson(const World& world) {
-  std::string out = "{\"scene\":";
-  AppendJsonString(out, world.sceneName());
-  out += ",\"time\":";
-  AppendJsonNumber(out, Time::time());
-  out += ",\"frame\":";
-  out += std::to_string(Time::frameCount());
-  out += ",\"objects\":[";
-  bool first = true;
-  for (const GameObject* root : world.Roots()) {
-    if (!first) out += ',';
-    first = false;
-    DumpObject(*root, out);
-  }
-  out += "]}";
-  return out;
+  Json out;
+  out["scene"] = world.sceneName();
+  out["time"] = Number(Time::time());
+  out["frame"] = Time::frameCount();
+  Json objects = Json::array();
+  for (const GameObject* root : world.Roots()) objects.push_back(DumpObject(*root));
+  out["objects"] = std::move(objects);
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace platform
