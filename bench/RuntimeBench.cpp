@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Runtime.h"
+#include "platform/scene/Registration.h"
 
 using namespace platform;
 

@@ -4,6 +4,7 @@
 
 #include "ads/AdUnits.h"
 #include "ads/StoreLinks.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

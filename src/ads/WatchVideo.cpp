@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {

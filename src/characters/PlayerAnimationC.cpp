@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "characters/PlayerInputControllerC.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "levelcontrol/GameManager.h"
 #include "platform/media/Audio.h"
 #include "platform/media/Camera.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

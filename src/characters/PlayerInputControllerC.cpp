@@ -10,6 +10,7 @@
 #include "characters/PlayerInputControllerC.h"
 
 #include "characters/PlayerMove.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

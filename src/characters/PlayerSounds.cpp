@@ -1,5 +1,7 @@
 #include "characters/PlayerSounds.h"
 
+#include "platform/scene/Registration.h"
+
 namespace game {
 
 GAME_REGISTER(PlayerSounds) {

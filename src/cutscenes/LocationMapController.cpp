@@ -2,6 +2,7 @@
 
 #include "levelcontrol/GameManager.h"
 #include "platform/media/Animation.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

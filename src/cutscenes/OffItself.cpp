@@ -1,5 +1,7 @@
 #include "cutscenes/OffItself.h"
 
+#include "platform/scene/Registration.h"
+
 namespace game {
 
 void OffItself::Start() { StartRoutine(SwitchOffLater()); }

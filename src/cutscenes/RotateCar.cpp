@@ -1,5 +1,7 @@
 #include "cutscenes/RotateCar.h"
 
+#include "platform/scene/Registration.h"
+
 namespace game {
 
 void RotateCar::Update() {

@@ -1,5 +1,7 @@
 #include "cutscenes/TranslaeObject.h"
 
+#include "platform/scene/Registration.h"
+
 namespace game {
 
 using platform::Vec3;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "levelcontrol/GameManager.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "frontend/CLManager.h"
 
+#include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {

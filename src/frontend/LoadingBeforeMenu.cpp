@@ -1,6 +1,7 @@
 #include "frontend/LoadingBeforeMenu.h"
 
 #include "frontend/MenuManager.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

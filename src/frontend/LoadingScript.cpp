@@ -9,6 +9,7 @@
 #include "frontend/LoadingScript.h"
 
 #include "ads/AdsManager.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

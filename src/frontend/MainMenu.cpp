@@ -1,6 +1,7 @@
 #include "frontend/MainMenu.h"
 
 #include "ads/AdsManager.h"
+#include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {

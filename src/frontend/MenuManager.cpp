@@ -1,5 +1,7 @@
 #include "frontend/MenuManager.h"
 
+#include "platform/scene/Registration.h"
+
 namespace game {
 
 GAME_REGISTER(MenuManager) {

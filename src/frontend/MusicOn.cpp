@@ -1,6 +1,7 @@
 #include "frontend/MusicOn.h"
 
 #include "platform/media/Audio.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {

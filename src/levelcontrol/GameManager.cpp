@@ -15,6 +15,7 @@
 #include "levelcontrol/PlayerActive.h"
 #include "missions/PickCheckPoint.h"
 #include "platform/packages/FollowCamera.h"
+#include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
 
 namespace game {

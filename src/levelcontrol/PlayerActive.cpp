@@ -5,6 +5,7 @@
 #include "characters/PlayerAnimationC.h"
 #include "characters/PlayerInputControllerC.h"
 #include "levelcontrol/GameManager.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "levelcontrol/GameManager.h"
 #include "platform/packages/Minimap.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

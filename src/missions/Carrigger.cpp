@@ -6,6 +6,7 @@
 #include "missions/CarInteraction.h"
 #include "missions/TriggerScript.h"
 #include "platform/media/Particles.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

@@ -20,6 +20,7 @@
 #include "missions/TriggerScript.h"
 #include "platform/media/Audio.h"
 #include "platform/media/Particles.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/media/Animation.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

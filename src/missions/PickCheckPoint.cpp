@@ -7,6 +7,7 @@
 #include "characters/PlayerAnimationC.h"
 #include "levelcontrol/GameManager.h"
 #include "missions/TriggerScript.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

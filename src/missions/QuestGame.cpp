@@ -5,6 +5,7 @@
 
 #include "levelcontrol/GameManager.h"
 #include "missions/TriggerScript.h"
+#include "platform/scene/Registration.h"
 
 namespace game {
 

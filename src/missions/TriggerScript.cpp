@@ -5,6 +5,7 @@
 #include "levelcontrol/GameManager.h"
 #include "platform/media/Audio.h"
 #include "platform/media/Particles.h"
+#include "platform/scene/Registration.h"
 #include "platform/ui/Ui.h"
 
 namespace game {

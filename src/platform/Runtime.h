@@ -11,5 +11,4 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Routine.h"
 #include "platform/core/Time.h"
-#include "platform/scene/TypeRegistry.h"
 #include "platform/scene/World.h"

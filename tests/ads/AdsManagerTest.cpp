@@ -11,6 +11,7 @@
 
 #include "AdsTestWorld.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "support/LogLines.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "AdsTestWorld.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

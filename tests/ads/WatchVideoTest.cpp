@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/scene/TypeRegistry.h"
 #include "platform/services/SettingsStore.h"
 #include "support/TestWorld.h"
 

@@ -11,6 +11,7 @@
 #include "platform/packages/NavGraph.h"
 #include "platform/media/Particles.h"
 #include "platform/packages/Vehicle.h"
+#include "platform/scene/Registration.h"
 
 namespace drive_testing {
 

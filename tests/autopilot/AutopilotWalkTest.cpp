@@ -12,6 +12,7 @@
 #include "platform/packages/FollowCamera.h"
 #include "platform/packages/NavGraph.h"
 #include "platform/media/Particles.h"
+#include "platform/scene/Registration.h"
 
 namespace steps_testing {
 

@@ -8,6 +8,7 @@
 #include "characters/PlayerInputControllerC.h"
 #include "characters/PlayerMove.h"
 #include "platform/media/Animation.h"
+#include "platform/scene/TypeRegistry.h"
 #include "support/TestWorld.h"
 #include "support/LogLines.h"
 

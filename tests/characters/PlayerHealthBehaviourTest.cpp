@@ -10,6 +10,7 @@
 #include "characters/PlayerHealthBehaviour.h"
 #include "levelcontrol/GameManager.h"
 #include "platform/media/Audio.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 

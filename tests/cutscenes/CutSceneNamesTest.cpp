@@ -14,6 +14,7 @@
 #include "cutscenes/UpdatedCutScene.h"
 #include "levelcontrol/GameManager.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Ui.h"
 #include "support/TestWorld.h"
 

@@ -11,6 +11,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MusicOn.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace game {
 namespace {

@@ -13,6 +13,7 @@
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
 #include "platform/packages/FollowCamera.h"
+#include "platform/scene/TypeRegistry.h"
 #include "support/GameplayFixture.h"
 
 namespace game {

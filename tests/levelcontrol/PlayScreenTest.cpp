@@ -10,6 +10,7 @@
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "platform/media/Audio.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/services/SettingsStore.h"
 #include "support/GameplayFixture.h"
 

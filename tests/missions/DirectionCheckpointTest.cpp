@@ -23,6 +23,7 @@
 #include "platform/media/Audio.h"
 #include "platform/media/Particles.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"

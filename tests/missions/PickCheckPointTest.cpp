@@ -18,6 +18,7 @@
 #include "platform/media/Animation.h"
 #include "platform/media/Audio.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 

@@ -1,5 +1,7 @@
 #include "support/TownComponents.h"
 
+#include "platform/scene/Registration.h"
+
 namespace testing_support {
 
 GAME_REGISTER(LoaderLine) {

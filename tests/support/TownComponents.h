@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Runtime.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace testing_support {
 

@@ -31,9 +31,23 @@ class Time {
   static uint64_t frameCount() { return clock_.frame; }
   // The fixed step of the physics, in game seconds.
   static float fixedDeltaTime() { return 0.02f; }
+  // Every clock at full precision.
+  static const GameClock& clock() { return clock_; }
+
+  // The clocks of a new world: both times and the frame count at 0, the time scale at 1.
+  static void Reset() { clock_ = GameClock{}; }
+  // Starts the next frame of `frameSeconds` real seconds (negative taken as 0): real time
+  // advances by it, game time by it times the time scale, and the frame count by one.
+  static void AdvanceFrame(double frameSeconds) {
+    if (frameSeconds < 0) frameSeconds = 0;
+    clock_.unscaledDeltaTime = frameSeconds;
+    clock_.deltaTime = frameSeconds * static_cast<double>(clock_.timeScale);
+    clock_.time += clock_.deltaTime;
+    clock_.realTime += frameSeconds;
+    ++clock_.frame;
+  }
 
  private:
-  friend class World;
   static inline GameClock clock_;
 };
 

@@ -27,6 +27,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Registration.h"
 #include "platform/scene/World.h"
 
 namespace platform {

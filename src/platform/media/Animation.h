@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldCodecs.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace platform {

@@ -9,6 +9,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Registration.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/scene/World.h"

@@ -13,7 +13,6 @@
 #include "platform/core/Assets.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/scene/TypeRegistry.h"
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 #include "platform/media/Camera.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Registration.h"
 #include "platform/scene/World.h"
 
 namespace platform {

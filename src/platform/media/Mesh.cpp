@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/Registration.h"
 
 namespace platform {
 

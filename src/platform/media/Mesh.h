@@ -16,7 +16,6 @@
 #include "platform/core/Assets.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
-#include "platform/scene/TypeRegistry.h"
 
 namespace platform {
 

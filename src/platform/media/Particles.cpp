@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Registration.h"
 
 namespace platform {
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/Assets.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/TypeRegistry.h"
 
 namespace platform {
 

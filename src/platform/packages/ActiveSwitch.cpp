@@ -1,5 +1,7 @@
 #include "platform/packages/ActiveSwitch.h"
 
+#include "platform/scene/Registration.h"
+
 namespace platform {
 
 void ActiveSwitch::Show() { gameObject().SetActive(true); }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/scene/Registration.h"
+
 namespace platform {
 
 GAME_REGISTER(MapMarker) {

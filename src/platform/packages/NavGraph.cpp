@@ -9,6 +9,8 @@
 #include <queue>
 #include <unordered_map>
 
+#include "platform/scene/Registration.h"
+
 namespace platform {
 
 namespace {

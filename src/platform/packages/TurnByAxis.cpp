@@ -1,5 +1,7 @@
 #include "platform/packages/TurnByAxis.h"
 
+#include "platform/scene/Registration.h"
+
 namespace platform {
 
 GAME_REGISTER(TurnByAxis) {

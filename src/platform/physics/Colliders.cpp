@@ -6,7 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsInternal.h"
-#include "platform/scene/TypeRegistry.h"
+#include "platform/scene/Registration.h"
 #include "platform/scene/World.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
-#include "platform/scene/World.h"
+#include "platform/scene/WorldInternal.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ void Component::SetEnabled(bool enabled) {
   if (owner_ == nullptr || !owner_->adopted_ || !owner_->activeInHierarchy()) return;
   World& w = world();
   if (enabled) {
-    w.ActivateComponent(*this);
+    WorldInternal::ActivateComponent(w, *this);
   } else if (enableNotified_) {
     enableNotified_ = false;
     w.Guard(*this, "OnDisable", [this] { OnDisable(); });

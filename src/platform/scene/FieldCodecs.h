@@ -1,33 +1,68 @@
 // Readers, copiers and printers for every field type the registry knows: bool, int,
 // float, string, Vec2, Vec3, Quat (Euler degrees or x, y, z, w), Color, AudioClip, Sprite,
-// AnimationClip, Ref<T> ("@id" or "@id#Kind"), lists of any of these and records held by value.
+// AnimationClip, Ref<T> ("@id" or "@id#Kind"), operation bindings, lists of any of these
+// and records held by value. The scene loader, Instantiate and the scene dump use them
+// through ValueCodec; registration (Registration.h) picks the codec of each field.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/Assets.h"
+#include "platform/core/Data.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace platform {
+
+// Maps handles inside a copied tree to the handles of the copy; others stay as they are.
+using HandleRemap = std::function<Handle(Handle)>;
+
+// What reading a value may need: the error list, pending references and the assets.
+class ReadContext {
+ public:
+  struct Fixup {
+    SourcePlace place;
+    std::string objectId;   // the id after '@'
+    std::string kind;       // the component kind after '#', or ""
+    // Assigns the found object; returns "" or what is wrong (no such component).
+    std::function<std::string(GameObject& target, const std::string& kind)> assign;
+    // Where what `assign` finds wrong is reported (the binding's op, say); else `place`.
+    SourcePlace assignPlace;
+  };
+  std::vector<ContentError> errors;
+  std::vector<Fixup> fixups;
+  const AssetCatalog* assets = nullptr;
+
+  void Error(const SourcePlace& place, std::string message) {
+    errors.push_back({place, std::move(message)});
+  }
+};
+
+class ValueCodec {
+ public:
+  virtual ~ValueCodec() = default;
+  // "int", "list of object", "GameManager", ...
+  virtual std::string TypeName() const = 0;
+  virtual void Read(void* dst, const DataValue& value, ReadContext& ctx) const = 0;
+  virtual void Copy(void* dst, const void* src, const HandleRemap& remap) const = 0;
+  virtual void WriteJson(const void* src, std::string& out) const = 0;
+  // When `address` lies within the value, appends its path ("", "[3]", "[2].target").
+  virtual bool Locate(const void* value, const void* address, std::string& path) const {
+    (void)path;
+    return value == address;
+  }
+};
+
+template <class T> const ValueCodec& CodecFor();
 
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonNumber(std::string& out, double value);
 // Readable name of a C++ class (for messages).
 std::string ClassDisplayName(const std::type_info& type);
-
-// An operation bound in the scene data, such as a button's click handler:
-//   { target = "@hub#GameManager", op = "LevelSelect", arg = 3 }
-// Without "#Kind" the first component of the object that has the operation is taken. The
-// operation and its argument are checked when the scene loads.
-struct OperationBinding {
-  Ref<Component> target;
-  std::string op;
-  OpArg arg;
-  // Calls the operation; false (nothing happens) when the target is gone.
-  bool Call() const;
-};
 
 namespace detail {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/scene/World.h"
+#include "platform/scene/WorldInternal.h"
 
 namespace platform {
 
@@ -36,9 +36,9 @@ void GameObject::RefreshActive(bool parentActive) {
     for (Component* c : comps) {
       if (activeInHierarchy_ != now) return;  // a callback flipped us back; it has done the work
       if (now) {
-        world_->ActivateComponent(*c);
+        WorldInternal::ActivateComponent(*world_, *c);
       } else {
-        world_->DeactivateComponent(*c);
+        WorldInternal::DeactivateComponent(*world_, *c);
       }
     }
   }
@@ -159,8 +159,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   if (adopted_) {
-    world_->RegisterComponent(*c);
-    if (activeInHierarchy_) world_->ActivateComponent(*c);
+    WorldInternal::RegisterComponent(*world_, *c);
+    if (activeInHierarchy_) WorldInternal::ActivateComponent(*world_, *c);
   }
   return c;
 }

@@ -31,7 +31,7 @@
 #include <toml++/toml.h>
 
 #include "platform/core/Log.h"
-#include "platform/scene/TypeRegistry.h"
+#include "platform/scene/FieldCodecs.h"
 #include "platform/scene/World.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include "platform/scene/TypeRegistry.h"
 
 #include "platform/core/Log.h"
+#include "platform/scene/FieldCodecs.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/FieldCodecs.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/scene/TypeRegistry.h"
 
 namespace platform {
 
@@ -29,7 +29,7 @@ struct World::RoutineEntry {
 
 World::World() : physics_(std::make_unique<PhysicsWorld>(*this)), previous_(gCurrent) {
   gCurrent = this;
-  Time::clock_ = GameClock{};
+  Time::Reset();
   Input::Reset();
   DebugLog::Get().SetClock([] { return Time::time(); });
 }
@@ -293,12 +293,7 @@ std::vector<GameObject*> World::Roots() const {
 void World::Step(double frameSeconds) {
   if (frameSeconds < 0) frameSeconds = 0;
   inFrame_ = true;
-  GameClock& clock = Time::clock_;
-  clock.unscaledDeltaTime = frameSeconds;
-  clock.deltaTime = frameSeconds * static_cast<double>(clock.timeScale);
-  clock.time += clock.deltaTime;
-  clock.realTime += frameSeconds;
-  ++clock.frame;
+  Time::AdvanceFrame(frameSeconds);
 
   if (frameStart_) frameStart_(frameSeconds);                    // 1: frame-start hook, then input
   std::vector<Input::PendingClick> clicks = Input::BeginFrame();
@@ -330,7 +325,7 @@ void World::RunStarts() {
 
 void World::RunPhysics() {
   const double dt = static_cast<double>(Time::fixedDeltaTime());
-  physicsAccumulator_ += Time::clock_.deltaTime;
+  physicsAccumulator_ += Time::clock().deltaTime;
   int steps = 0;
   while (physicsAccumulator_ + kTimeEpsilon >= dt && steps < kMaxPhysicsStepsPerFrame) {
     physics_->Step(static_cast<float>(dt));
@@ -575,15 +570,10 @@ void World::AdvanceAsyncLoads() {
       continue;
     }
     std::erase(asyncLoads_, op);
-    if (op->stager_->Failed()) {
+    if (!FinishLoad(op->sceneName_, *op->stager_)) {
       op->failed_ = true;
-      ++contentErrorCount_;
-      for (const ContentError& e : op->stager_->Errors()) LogError(e.Text());
-      Log("Scene '" + op->sceneName_ + "' was not loaded: " + std::to_string(op->stager_->Errors().size()) +
-          " content error(s)");
       continue;
     }
-    ReplaceScene(op->stager_->TakeResult());
     op->progress_ = 1;
     op->done_ = true;
     op->stager_.reset();
@@ -600,13 +590,18 @@ void World::RunSceneChange() {
   std::unique_ptr<SceneStager> stager = library_->Begin(name);
   while (!stager->Step()) {
   }
-  if (stager->Failed()) {
+  FinishLoad(name, *stager);
+}
+
+bool World::FinishLoad(const std::string& name, SceneStager& stager) {
+  if (stager.Failed()) {
     ++contentErrorCount_;
-    for (const ContentError& e : stager->Errors()) LogError(e.Text());
-    Log("Scene '" + name + "' was not loaded: " + std::to_string(stager->Errors().size()) + " content error(s)");
-    return;
+    for (const ContentError& e : stager.Errors()) LogError(e.Text());
+    Log("Scene '" + name + "' was not loaded: " + std::to_string(stager.Errors().size()) + " content error(s)");
+    return false;
   }
-  ReplaceScene(stager->TakeResult());
+  ReplaceScene(stager.TakeResult());
+  return true;
 }
 
 // --- Services -------------------------------------------------------------------------------

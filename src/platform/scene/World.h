@@ -11,7 +11,10 @@
 //   6. Due timed calls and delayed removals; then routines whose wait is over.
 //   7. LateUpdate.
 //   8. End of frame: removals take effect (OnDisable, OnDestroy; their timed calls and
-//      routines dropped), then a requested scene change happens.
+//      routines dropped); then background scene loads advance by one slice each (a
+//      finished one replaces the scene); then a scene asked for with LoadScene is loaded
+//      and replaces the scene.
+//   9. The end-of-frame hook (the runner records there).
 //
 // Every callback into component code runs inside a guard: an empty required reference (or
 // any other error a component throws) aborts that one callback with one log line naming
@@ -145,9 +148,13 @@ class World {
   // the empty reference's field, and swallowed. Returns false when it threw.
   template <class F>
   bool Guard(Component& component, const char* what, F&& fn);
-  void ReportFailure(Component* component, const char* what, std::exception_ptr error);
 
-  // Called by objects, components and the registry; not for game code.
+ private:
+  // The runtime's own objects and components reach the lifecycle below through
+  // WorldInternal (WorldInternal.h), the registry's update batches report errors through
+  // ReportCallbackFailure (Registration.h); game code has no way to call it.
+  friend class WorldInternal;
+  friend void ReportCallbackFailure(World& world, Component& component, const char* what);
   void RegisterComponent(Component& component);
   void ActivateComponent(Component& component);    // object became active: Awake, OnEnable
   void DeactivateComponent(Component& component);  // object became inactive: OnDisable, routines end
@@ -155,8 +162,8 @@ class World {
   void ClickObject(GameObject& object);
   // Takes ownership of objects built outside the world (a scene, a copy) and wakes them.
   void AdoptTree(std::vector<std::unique_ptr<GameObject>> objects);
+  void ReportFailure(Component* component, const char* what, std::exception_ptr error);
 
- private:
   struct RoutineEntry;
   struct DelayedDestroy {
     double due;
@@ -174,6 +181,10 @@ class World {
   void FlushRemovals();
   void RunSceneChange();
   void AdvanceAsyncLoads();
+  // A finished load: its scene replaces the current one, or, when it stopped on content
+  // errors, every error and a summary are logged, the failure is counted and the running
+  // scene stays. False in that case.
+  bool FinishLoad(const std::string& name, SceneStager& stager);
   void ResumeRoutine(RoutineEntry& entry);
   void KillRoutine(RoutineEntry& entry);
   void DestroyNow(const std::vector<GameObject*>& objects, const std::vector<Component*>& components);

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Registration.h"
 
 namespace platform {
 

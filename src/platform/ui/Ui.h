@@ -32,7 +32,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/FieldCodecs.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/scene/World.h"

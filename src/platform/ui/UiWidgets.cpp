@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Registration.h"
 #include "platform/ui/Ui.h"
 
 namespace platform {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Registration.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 

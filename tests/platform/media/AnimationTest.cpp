@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/media/Animation.h"
+#include "platform/scene/Registration.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
+#include "platform/scene/Registration.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "support/TestWorld.h"
 #include "support/TownComponents.h"
 

@@ -1,5 +1,7 @@
 #include "TimerProbe.h"
 
+#include "platform/scene/Registration.h"
+
 namespace timer_probe {
 
 GAME_REGISTER(CoreTimer) {

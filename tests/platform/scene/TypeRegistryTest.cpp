@@ -2,6 +2,7 @@
 // finding components by kind.
 #include <gtest/gtest.h>
 
+#include "platform/scene/Registration.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

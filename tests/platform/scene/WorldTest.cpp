@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Registration.h"
 #include "support/TestWorld.h"
 
 using namespace platform;

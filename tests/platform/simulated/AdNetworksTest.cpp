@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Registration.h"
 #include "support/TestWorld.h"
 
 namespace platform {

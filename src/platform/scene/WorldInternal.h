@@ -1,0 +1,22 @@
+// The world's lifecycle as the runtime itself drives it: objects register and wake their
+// components, components wake again when enabled. Only the runtime's own .cpp files (and
+// its tests) include this header; game code goes through GameObject::SetActive,
+// AddComponent and Component::SetEnabled, which call in here.
+#pragma once
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+class WorldInternal {
+ public:
+  // A component added to an object the world already holds joins the update lists.
+  static void RegisterComponent(World& world, Component& component) { world.RegisterComponent(component); }
+  // Its object became active (or it was enabled there): Awake once, then OnEnable and a
+  // queued Start when it is enabled.
+  static void ActivateComponent(World& world, Component& component) { world.ActivateComponent(component); }
+  // Its object became inactive: OnDisable when OnEnable was delivered; its routines end.
+  static void DeactivateComponent(World& world, Component& component) { world.DeactivateComponent(component); }
+};
+
+}  // namespace platform
