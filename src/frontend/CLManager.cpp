@@ -1,5 +1,6 @@
 #include "frontend/CLManager.h"
 
+#include "levelcontrol/LevelTable.h"
 #include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
 
@@ -7,8 +8,6 @@ namespace game {
 
 namespace {
 constexpr const char* kSavedLevelKey = "SavedLevel";
-// Levels past this one have no marker: the selector's screen shows it only up to here.
-constexpr int kLastMarkedLevel = 24;
 }  // namespace
 
 GAME_REGISTER(CLManager) {
@@ -41,8 +40,9 @@ void CLManager::Start() {
       platform::LogError("CLManager: no level icon for button " + std::to_string(i));
     }
   }
-  // A damaged store could hold a negative level; it has no button to mark.
-  if (levelID >= 0 && levelID <= kLastMarkedLevel && levelID < buttons.childCount()) {
+  // Only levels whose row says so get the marker (a damaged store's negative level, or 35
+  // after the last level, has none).
+  if (LevelAt(levelID).selectorMarker && levelID < buttons.childCount()) {
     platform::GameObject* marker = buttons.GetChild(levelID)->GetChild(0);
     if (marker != nullptr) marker->SetActive(true);
   }

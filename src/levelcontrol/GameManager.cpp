@@ -60,7 +60,7 @@ void GameManager::LoadLevel() {
   const LevelInfo& level = LevelAt(ID);
   Entry(Levels, ID, "Levels").SetActive(true);
   InfoText->text = std::string(level.missionText);
-  if (level.showsEnvPiece) Entry(OffEnvObjects, kLevel4EnvPiece, "OffEnvObjects").SetActive(true);
+  if (level.envPiece != kNoEnvPiece) Entry(OffEnvObjects, level.envPiece, "OffEnvObjects").SetActive(true);
   if (level.tunesFollowCamera) {
     auto* follow = MainCamera->gameObject().GetComponent<platform::FollowCamera>();
     if (follow == nullptr) throw std::runtime_error("MainCamera's object has no FollowCamera");
@@ -123,31 +123,27 @@ platform::CanvasGroup& GameManager::FadeGroup() const {
   return *group;
 }
 
-// The steps are fixed, not timed: a 0.005 s wait ends on the next frame below 200 frames
-// per second, so each ramp takes 21 frames. The cover is looked up again after every wait
-// because it may have gone meanwhile.
+// One ramp up to full cover from opacity 0 and one back down from 1, the same steps each way
+// around the hold. The steps are fixed, not timed: a 0.005 s wait ends on the next frame
+// below 200 frames per second, so each ramp takes 21 frames. The cover is looked up again
+// after every wait because it may have gone meanwhile, and switched on again at the
+// start of each ramp.
 platform::Routine GameManager::fading() {
-  FadeCutSceneImage->gameObject().SetActive(true);
-  FadeGroup().alpha = 0.0f;
-  int counter = 0;
-  do {
-    FadeGroup().alpha += kFadeStep;
-    co_await platform::WaitSeconds{kFadeStepWait};
-    ++counter;
-  } while (counter < kFadeSteps);
-  co_await platform::WaitSeconds{kFadeHold};
-  StartRoutine(unFading());
-}
-
-platform::Routine GameManager::unFading() {
-  FadeCutSceneImage->gameObject().SetActive(true);
-  FadeGroup().alpha = 1.0f;
-  int counter = 0;
-  do {
-    FadeGroup().alpha -= kFadeStep;
-    co_await platform::WaitSeconds{kFadeStepWait};
-    ++counter;
-  } while (counter <= kFadeSteps - 1);
+  struct Ramp {
+    float from;
+    float step;
+    float holdAfter;
+  };
+  static constexpr Ramp kRamps[] = {{0.0f, kFadeStep, kFadeHold}, {1.0f, -kFadeStep, 0.0f}};
+  for (const Ramp& ramp : kRamps) {
+    FadeCutSceneImage->gameObject().SetActive(true);
+    FadeGroup().alpha = ramp.from;
+    for (int counter = 0; counter < kFadeSteps; ++counter) {
+      FadeGroup().alpha += ramp.step;
+      co_await platform::WaitSeconds{kFadeStepWait};
+    }
+    if (ramp.holdAfter > 0.0f) co_await platform::WaitSeconds{ramp.holdAfter};
+  }
   FadeCutSceneImage->gameObject().SetActive(false);
 }
 

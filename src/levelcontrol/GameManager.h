@@ -203,8 +203,8 @@ class GameManager final : public platform::Component {
   // Banners of the ad manager, for scene content only.
   void ShowWinBanner();
   void HideBanner();
+  // The cover-and-uncover that ImageFade starts.
   platform::Routine fading();
-  platform::Routine unFading();
 
   // The level's on-screen button set.
   platform::GameObject& LevelButtonSet() const;

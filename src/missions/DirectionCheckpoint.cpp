@@ -15,6 +15,7 @@
 #include <string>
 
 #include "levelcontrol/GameManager.h"
+#include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
 #include "missions/CarInteraction.h"
 #include "missions/TriggerScript.h"
@@ -182,16 +183,12 @@ void DirectionCheckpoint::FinishOnFootPath() {
   platform::Destroy(gameObject(), kFinishOnFootRemoval);
 }
 
-// In these levels the faded action is where the player changes clothes: the driven model
-// switches at once, while the visible models are swapped by OnItems / OffItems at 3 s,
-// behind the blackout.
+// In the levels whose row names a model the faded action is where the player changes
+// clothes: the driven model switches at once, while the visible models are swapped by
+// OnItems / OffItems at 3 s, behind the blackout.
 void DirectionCheckpoint::SwitchModelForLevel() {
-  const int level = GM->ID;
-  if (level == 3 || level == 11) {
-    OnHub<PlayerActive>(*GM, "PlayerActive").ChangeModel(1);
-  } else if (level == 10 || level == 18 || level == 27 || level == 33) {
-    OnHub<PlayerActive>(*GM, "PlayerActive").ChangeModel(0);
-  }
+  const int model = LevelAt(GM->ID).fadedActionModel;
+  if (model != kNoModelSwitch) OnHub<PlayerActive>(*GM, "PlayerActive").ChangeModel(model);
 }
 
 // --- Operations ----------------------------------------------------------------------

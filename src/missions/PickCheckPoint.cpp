@@ -6,6 +6,7 @@
 
 #include "characters/PlayerAnimationC.h"
 #include "levelcontrol/GameManager.h"
+#include "levelcontrol/LevelTable.h"
 #include "missions/TriggerScript.h"
 #include "platform/scene/Registration.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr int kMarkerChildren = 3;
 
 }  // namespace
-
-int PickCheckPoint::DialogueButtonSet(int level) {
-  // The stop keeps its own rule rather than the hub's: set 1 only in these three levels.
-  return level == 5 || level == 14 || level == 19 ? 1 : 0;
-}
 
 void PickCheckPoint::OnTriggerEnter(platform::Collider& other) {
   GameObject& entering = other.gameObject();
@@ -82,7 +78,7 @@ void PickCheckPoint::ShowLine() {
 }
 
 GameObject& PickCheckPoint::ButtonSet() const {
-  return GameManager::Entry(GameManage->CfppButtons, DialogueButtonSet(GameManage->ID), "CfppButtons");
+  return GameManager::Entry(GameManage->CfppButtons, LevelAt(GameManage->ID).dialogueButtonSet, "CfppButtons");
 }
 
 platform::Animator& PickCheckPoint::PlayerModelAnimator() const {

@@ -59,10 +59,6 @@ class PickCheckPoint final : public platform::Component {
 
   void OnTriggerEnter(platform::Collider& other) override;
 
-  // The button set this stop hides and shows in level `level`: 1 in levels 5, 14 and 19,
-  // else 0 (unlike the hub, which also uses 1 in levels 20 and 29).
-  static int DialogueButtonSet(int level);
-
  private:
   void ShowLine();
   platform::GameObject& ButtonSet() const;

@@ -4,16 +4,11 @@
 #include <string>
 
 #include "levelcontrol/GameManager.h"
+#include "levelcontrol/LevelTable.h"
 #include "missions/TriggerScript.h"
 #include "platform/scene/Registration.h"
 
 namespace game {
-
-namespace {
-// Level 4 brings its third enemy (entry 2 of its list) in when one enemy is left.
-constexpr int kReinforcedLevel = 4;
-constexpr size_t kReinforcement = 2;
-}  // namespace
 
 void QuestGame::Start() {
   auto* hub = GetComponent<GameManager>();
@@ -27,10 +22,14 @@ void QuestGame::Start() {
 
 void QuestGame::RemaningEnemies() {
   --value;
-  if (value == 1 && LevelID == kReinforcedLevel) {
-    const std::vector<platform::Ref<platform::GameObject>>& enemies = QID.at(kReinforcedLevel).Enemies;
-    if (enemies.size() <= kReinforcement) throw std::out_of_range("QID entry 4 has no third enemy");
-    enemies[kReinforcement]->SetActive(true);
+  // A level whose row names a late enemy (level 4's third thug) brings it in when one is left.
+  const int late = LevelAt(LevelID).lateEnemy;
+  if (value == 1 && late != kNoLateEnemy) {
+    const std::vector<platform::Ref<platform::GameObject>>& enemies = QID.at(static_cast<size_t>(LevelID)).Enemies;
+    if (enemies.size() <= static_cast<size_t>(late)) {
+      throw std::out_of_range("QID entry " + std::to_string(LevelID) + " has no enemy " + std::to_string(late));
+    }
+    enemies[static_cast<size_t>(late)]->SetActive(true);
   }
   if (value <= 0) {
     auto* success = GetComponent<TriggerScript>();

@@ -26,8 +26,9 @@ class QuestGame final : public platform::Component {
   // Enemies of the current level still standing.
   int value = 0;
 
-  // One enemy of the current level is down. Level 4 brings in its third enemy when one is
-  // left; at 0 (and at every later call) the level's success sequence runs.
+  // One enemy of the current level is down. A level with a late enemy (LevelTable: level
+  // 4's third) brings it in when one is left; at 0 (and at every later call) the level's
+  // success sequence runs.
   void RemaningEnemies();
 
   // Takes the level ID from the GameManager on this object and counts that level's

@@ -1,5 +1,6 @@
 #include "support/GameplayFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -130,7 +131,9 @@ GameplayScene BuildGameplayScene(TestWorld& w, GameplayOptions options) {
   for (int k = 0; k < 5; ++k) {
     hub->CarStartPosition.emplace_back(&Placed(w, Numbered("CarSlot", k, false), nullptr, CarSlotPose(k)));
   }
-  for (int e = 0; e <= game::kLevel4EnvPiece; ++e) {
+  int lastEnvPiece = 0;
+  for (const game::LevelInfo& row : game::LevelTable()) lastEnvPiece = std::max(lastEnvPiece, row.envPiece);
+  for (int e = 0; e <= lastEnvPiece; ++e) {
     GameObject& piece = w.Make(Numbered("Env", e, false));
     piece.SetActive(false);
     hub->OffEnvObjects.emplace_back(&piece);
