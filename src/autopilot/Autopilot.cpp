@@ -44,12 +44,14 @@ constexpr std::string_view kNext = "Next";
 constexpr std::string_view kRetry = "Retry";
 // Pressed whenever shown, in this order of preference.
 constexpr std::array<std::string_view, 9> kGoOn = {"Play", "OK", "Next", "Continue", "Resume", "Get in", ">", ">>", "Next line"};
-// Never pressed as an action: the standing controls and the buttons that leave, restart,
-// skip or sell.
-constexpr std::array<std::string_view, 24> kNever = {
-    "Jump",  "Sprint", "Attack", "Siren", "Get out", "Home",      "Replay", "Restart",
-    "Retry", "Skip level", "Yes", "No",   "Rate",    "Rate Us",   "Later",  "+ Coins",
-    "Reset", "More Games", "Exit", "Levels", "Pause", "Back",     "Menu",   "Quit"};
+// Never pressed as an action: the buttons that leave, restart, skip or sell, and the
+// standing controls (known by their role, whatever their caption).
+constexpr std::array<std::string_view, 18> kNever = {
+    "Home", "Replay", "Restart", "Retry", "Skip level", "Yes",  "No",   "Rate", "Rate Us",
+    "Later", "+ Coins", "Reset", "More Games", "Exit", "Levels", "Back", "Menu", "Quit"};
+constexpr std::array<platform::ControlRole, 6> kStandingControls = {
+    platform::ControlRole::Joystick, platform::ControlRole::LookPad, platform::ControlRole::InputButton,
+    platform::ControlRole::GetOut,   platform::ControlRole::Siren,   platform::ControlRole::Pause};
 
 constexpr double kReaction = 0.25;      // a button is tapped once shown this long
 constexpr double kTapGap = 0.35;        // seconds between two taps
@@ -66,8 +68,8 @@ std::optional<int> LevelCaption(std::string_view caption) {
   return n - 1;  // the buttons count levels from 1
 }
 
-template <size_t N>
-bool OneOf(const std::array<std::string_view, N>& list, std::string_view s) {
+template <class T, size_t N>
+bool OneOf(const std::array<T, N>& list, const T& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
@@ -281,7 +283,7 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
 
   // The action a step offers: a labelled button that is none of the standing controls.
   for (const ShownButton& b : screen.buttons) {
-    if (b.caption.empty() || OneOf(kNever, b.caption)) continue;
+    if (b.caption.empty() || OneOf(kNever, std::string_view(b.caption)) || OneOf(kStandingControls, b.role)) continue;
     waitingFor = "the '" + b.caption + "' button";
     Tap(b, runTime);
     return {};

@@ -2,36 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/ui/Ui.h"
+#include "platform/ui/UiFrame.h"
 
 namespace autopilot {
 
-using platform::GameObject;
+using platform::UiElement;
 
 namespace {
 
-const platform::Text* ShownText(const GameObject& o) {
-  const auto* text = o.GetComponent<platform::Text>();
-  if (text == nullptr || !text->enabled() || text->text.empty()) return nullptr;
-  if (platform::CanvasGroup::EffectiveAlpha(o) <= 0.01f) return nullptr;
-  return text;
-}
-
-// The first shown text on the button or below it.
-std::string CaptionOf(const GameObject& button) {
-  if (const auto* t = ShownText(button)) return t->text;
-  for (GameObject* child : button.children()) {
-    if (!child->activeInHierarchy()) continue;
-    std::string inner = CaptionOf(*child);
-    if (!inner.empty()) return inner;
-  }
-  return {};
-}
-
-void CollectTexts(const GameObject& o, const GameObject& skip, std::vector<std::string>& out) {
-  if (&o == &skip || !o.activeInHierarchy()) return;
-  if (const auto* t = ShownText(o)) out.push_back(t->text);
-  for (GameObject* child : o.children()) CollectTexts(*child, skip, out);
+// A text a person can read: enabled, not empty, not faded out.
+const platform::Text* ShownText(const UiElement& e) {
+  if (!e.shown || e.text == nullptr || e.text->text.empty() || e.alpha <= 0.01f) return nullptr;
+  return e.text;
 }
 
 }  // namespace
@@ -51,16 +33,32 @@ const ShownButton* ScreenView::Button(std::string_view caption) const {
 
 ScreenView ReadScreen(platform::World& world, platform::Vec2 screenSize) {
   ScreenView view;
-  const std::vector<GameObject*> drawn = platform::UiDrawList(world);
-  for (GameObject* o : drawn) {
-    if (const auto* t = ShownText(*o)) view.texts.push_back(t->text);
-    const auto* button = o->GetComponent<platform::Button>();
-    const auto* rect = o->GetComponent<platform::RectTransform>();
-    if (button == nullptr || rect == nullptr || !button->IsInteractable()) continue;
-    const platform::Vec2 centre = rect->ScreenRect(screenSize).center();
-    if (platform::UiHitTest(world, centre, screenSize) != o) continue;
-    ShownButton shown{o->GetHandle(), CaptionOf(*o), {}, centre};
-    if (GameObject* panel = o->parent()) CollectTexts(*panel, *o, shown.context);
+  const platform::UiLayout layout = platform::UiFrame::Of(world)->Layout(screenSize);
+  const std::vector<UiElement>& elements = layout.elements();
+  const platform::TypeInfo& buttonType = platform::Button::StaticType();
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const UiElement& e = elements[i];
+    if (!e.shown) continue;
+    if (const auto* t = ShownText(e)) view.texts.push_back(t->text);
+    if (e.rect == nullptr || e.selectable == nullptr || &e.selectable->Type() != &buttonType || !e.takesClicks) continue;
+    const platform::Vec2 centre = e.screenRect.center();
+    if (layout.HitTest(centre) != e.object) continue;
+    ShownButton shown{e.object->GetHandle(), {}, {}, centre, e.control != nullptr ? e.control->role : platform::ControlRole::Unset};
+    // The caption: the first shown text on the button or below it (the list is in pre-order).
+    const size_t end = static_cast<size_t>(e.subtreeEnd);
+    for (size_t j = i; j < end && shown.caption.empty(); ++j) {
+      if (const auto* t = ShownText(elements[j])) shown.caption = t->text;
+    }
+    // The panel's texts: its subtree but the button's.
+    if (const int p = e.parent; p >= 0) {
+      for (size_t j = static_cast<size_t>(p); j < static_cast<size_t>(elements[static_cast<size_t>(p)].subtreeEnd); ++j) {
+        if (j == i) {
+          j = end - 1;
+          continue;
+        }
+        if (const auto* t = ShownText(elements[j])) shown.context.push_back(t->text);
+      }
+    }
     view.buttons.push_back(std::move(shown));
   }
   return view;

@@ -1,6 +1,8 @@
 // What the autopilot reads off the screen: the texts shown and the buttons a finger could
 // press right now (shown, interactable, and on top at their centre, so a box laid over a
-// button hides it), each with its caption and the texts of the panel it sits on.
+// button hides it), each with its caption, the texts of the panel it sits on and, for an
+// on-screen control, its role. The screen is read from the frame's one draw list
+// (UiFrame), laid out once per read.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/scene/World.h"
+#include "platform/ui/OnScreenControl.h"
 
 namespace autopilot {
 
@@ -18,6 +21,7 @@ struct ShownButton {
   std::string caption;               // the button's own text ("" for a picture-only button)
   std::vector<std::string> context;  // other texts shown on the panel that holds it
   platform::Vec2 centre;             // where a finger presses it, in screen pixels
+  platform::ControlRole role = platform::ControlRole::Unset;  // as an on-screen control
 
   bool InContext(std::string_view text) const;
 };

@@ -26,6 +26,7 @@
 #include "platform/media/Particles.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiFrame.h"
 
 namespace autopilot {
 
@@ -47,6 +48,52 @@ constexpr double kPullEvery = 0.25;     // seconds between looks for a shortcut
 float Flat(Vec3 a, Vec3 b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return std::sqrt(dx * dx + dz * dz);
+}
+
+// The camera the world is drawn through (Camera::Active's rule: the highest depth, then the
+// one enabled last) and the first minimap on an active object. Looking through the whole
+// scene for them every frame costs more than the frame itself, so the scene's cameras and
+// minimaps are listed once, again only when objects or components are made or removed
+// (platform::SceneShape), and only their state is read each frame.
+struct SceneLook {
+  platform::Camera* view = nullptr;
+  platform::MapController* map = nullptr;
+};
+
+SceneLook LookAtScene(platform::World& world) {
+  static platform::SceneShape listedFor;
+  static std::vector<platform::Handle> cameras, maps;
+  const platform::SceneShape shape = platform::SceneShape::Of(world);
+  if (!(shape == listedFor)) {
+    listedFor = shape;
+    cameras.clear();
+    maps.clear();
+    const platform::TypeInfo& cameraType = platform::Camera::StaticType();
+    const platform::TypeInfo& mapType = platform::MapController::StaticType();
+    for (GameObject* o : world.objects()) {
+      for (const auto& c : o->components()) {
+        if (&c->Type() == &cameraType) cameras.push_back(c->GetHandle());
+        if (&c->Type() == &mapType) maps.push_back(c->GetHandle());
+      }
+    }
+  }
+  SceneLook look;
+  for (platform::Handle h : cameras) {
+    auto* camera = static_cast<platform::Camera*>(platform::HandleTable::Get().Resolve(h));
+    if (camera == nullptr || !camera->isActiveAndEnabled()) continue;
+    if (look.view == nullptr || camera->depth > look.view->depth ||
+        (camera->depth == look.view->depth && camera->enableOrder() > look.view->enableOrder())) {
+      look.view = camera;
+    }
+  }
+  for (platform::Handle h : maps) {
+    auto* map = static_cast<platform::MapController*>(platform::HandleTable::Get().Resolve(h));
+    if (map != nullptr && map->gameObject().activeInHierarchy()) {
+      look.map = map;
+      break;
+    }
+  }
+  return look;
 }
 
 bool IsSelf(const GameObject& hit, const GameObject* self) {
@@ -158,13 +205,14 @@ Sight LookAround(platform::World& world, const std::string& levelsRoot) {
   Sight sight;
   GameObject* player = world.FindWithTag("Player");
   GameObject* car = world.FindWithTag("PlayerCar");
-  if (auto* map = world.FindObjectOfType<platform::MapController>()) {
+  const SceneLook scene = LookAtScene(world);
+  if (auto* map = scene.map) {
     GameObject* tracked = map->target.Get();
     if (tracked != nullptr && tracked->activeInHierarchy() && (tracked == player || tracked == car)) sight.me = tracked;
   }
   if (sight.me == nullptr) sight.me = player != nullptr ? player : car;
   sight.driving = sight.me != nullptr && sight.me == car;
-  if (platform::Camera* view = platform::Camera::Active(world); view != nullptr && sight.me != nullptr) {
+  if (platform::Camera* view = scene.view; view != nullptr && sight.me != nullptr) {
     const GameObject& eye = view->gameObject();
     const auto* follow = eye.GetComponent<platform::FollowCamera>();
     sight.inView = eye.IsChildOf(*sight.me) || (follow != nullptr && follow->isActiveAndEnabled() &&

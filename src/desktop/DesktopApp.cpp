@@ -149,7 +149,7 @@ void DesktopApp::SetMinimised(bool minimised) {
   if (minimised == minimised_) return;
   minimised_ = minimised;
   if (audio_) audio_->SetPaused(minimised);
-  if (minimised && session_) input_.ReleaseAll(session_->world());
+  if (minimised && session_) input_.ReleaseAll();
 }
 
 bool DesktopApp::PumpEvents() {
@@ -163,7 +163,7 @@ bool DesktopApp::PumpEvents() {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(session_->world()); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: input_.ReleaseAll(); break;
         default: break;
       }
       continue;
@@ -185,7 +185,7 @@ bool DesktopApp::PumpEvents() {
 void DesktopApp::Frame(double frameTime, bool draw) {
   if (minimised_) return;
   realTime_ += frameTime;
-  input_.BeforeFrame(session_->world(), drawableSize());
+  input_.BeforeFrame(session_->world());
   session_->Step(frameTime);
   audio_->Update(session_->world());
   if (draw) {

@@ -3,34 +3,38 @@
 // ("Jump", "Fire1", "Sprint", "Sprint1", "Eating"), keys ("Escape", "N", "LeftShift") and UI
 // clicks.
 //
-// Pointers (the mouse and each finger) work the on-screen controls through the runtime's
-// own hit-test (UiHitTest), so a click lands where a player's tap would:
-//   - the on-screen joystick (the object named "Joystick"): dragging sets the axes and moves
-//     its knob;
-//   - the look pad (the object named "TrackPad"): a pointer pressed on it, where nothing
-//     drawn over it catches the pointer, turns the player by its horizontal drag while the
-//     pad is shown ("LookX": one unit per screen height dragged, summed over the pointers
-//     and fed once per frame);
-//   - the on-screen input buttons (named "JumpButton", "SprintButton", ...; see
-//     kOnScreenButtons): held while the pointer is down on them, and clicked on release;
-//   - sliders follow the pointer; any other button is clicked when the pointer is released
-//     over the same element it went down on;
-//   - while a full-screen ad placeholder is up, a release closes it.
-// A touch arrives from SDL twice, as a finger and as a synthesised mouse event; the mouse
-// copy (which == SDL_TOUCH_MOUSEID) is dropped, so a tap presses once.
+// Keys and pad buttons: one table (ControlTable) lists each control with the keys and the
+// pad buttons that work it and what it feeds; the help overlay's lines come from it. A
+// control that clicks (the action key, the confirm key) clicks the first shown on-screen
+// control, by role (OnScreenControl), that takes clicks: the action, then the car's
+// controls; the dialogue's next line, then a box's OK, then its skip.
+//
+// Pointers (the mouse and each finger) are handed to the runtime's PointerRouter as down /
+// move / up events with an id and a position in UI pixels; it works the on-screen controls
+// by the same pointer rule a player's tap meets (see platform/ui/PointerRouter.h): the
+// joystick's drag sets the axes and moves its knob; a drag that starts on the shown look
+// pad, where nothing drawn over it catches the pointer, turns the player ("LookX": one unit
+// per screen height dragged, summed over the pointers and fed once per frame); the input
+// buttons are held while the pointer is down on them; sliders follow the pointer; any other
+// button is clicked when the pointer is released over the same element it went down on;
+// while a full-screen ad placeholder is up, a release closes it. A touch arrives from SDL
+// twice, as a finger and as a synthesised mouse event; the mouse copy
+// (which == SDL_TOUCH_MOUSEID) is dropped, so a tap presses once.
+//
+// Typing: while an input field has the focus (a PIN entry), text goes into it, Backspace
+// deletes, Enter ends the edit, and the keys do not play (Escape, F1 and F11 still work).
 //
 // Several sources may hold one button (a key and a pad button): it is pressed when the
 // first takes it and released when the last lets go. Axes take the strongest source. The
 // look keys (Left / Right) and the pad's right stick are rates: their strongest value turns
 // kLookRate units a second, fed as that rate times the last frame's real time, added to
 // the pointers' drag. An axis is written only when the devices change it, so a scripted
-// input or the autopilot that sets an axis keeps its value.
+// input or the autopilot that sets an axis keeps its value. (platform/ui/InputFeed.h keeps
+// these sums.)
 #pragma once
 
 #include <SDL.h>
 
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,42 +42,46 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/scene/World.h"
+#include "platform/ui/InputFeed.h"
+#include "platform/ui/OnScreenControl.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace desktop {
 
 // Things the window itself does.
 enum class Command { None, ToggleHelp, ToggleFullscreen, ToggleMute, Quit };
 
-// What one device control feeds. A row with `clickNames` clicks the first of those UI
-// objects that is shown and clickable (the action button, the dialogue's next line).
+// What one control feeds: an axis value, a named button, a key, a click on the first shown
+// clickable on-screen control of `clicks` (tried in order), or a window command.
 struct Target {
   const char* axis = nullptr;
   float value = 0;
   const char* button = nullptr;
   const char* key = nullptr;
-  std::vector<std::string> clickNames;
+  std::vector<platform::ControlRole> clicks;
   Command command = Command::None;
 };
 
-struct KeyRow {
-  SDL_Scancode scancode;
-  const char* label;  // for the help overlay
-  std::vector<Target> targets;
+struct KeyName {
+  SDL_Scancode code;
+  const char* label;
 };
-struct PadRow {
+struct PadName {
   SDL_GameControllerButton button;
   const char* label;
-  std::vector<Target> targets;
-};
-struct OnScreenButton {
-  const char* objectName;
-  const char* button;
 };
 
-const std::vector<KeyRow>& KeyTable();
-const std::vector<PadRow>& PadTable();
-const std::vector<OnScreenButton>& OnScreenButtons();
-// One line per control for the help overlay: "keys\twhat they do".
+// One control of the devices. Rows in a run with the same `help` share one help line.
+struct ControlRow {
+  std::vector<KeyName> keys;
+  std::vector<PadName> pad;
+  std::vector<Target> targets;
+  const char* help;
+  const char* stick = nullptr;  // the stick that does the same, for the help ("left stick")
+};
+
+const std::vector<ControlRow>& ControlTable();
+// One line per control for the help overlay: "keys\twhat they do (pad and stick)".
 std::vector<std::string> HelpLines();
 
 // How pointer coordinates map to UI pixels: the window's size in SDL's coordinates and
@@ -85,56 +93,41 @@ struct PointerSpace {
 
 class InputMapper {
  public:
+  InputMapper();
+  InputMapper(const InputMapper&) = delete;
+  InputMapper& operator=(const InputMapper&) = delete;
+
   // Handles one event; returns what the window should do about it.
   Command Handle(const SDL_Event& event, platform::World& world, const PointerSpace& space);
   // Before each frame: writes the axes that changed and keeps the joystick's knob in place.
   // The look rate is scaled by the last frame's real time (Time::unscaledDeltaTime).
-  void BeforeFrame(platform::World& world, platform::Vec2 screen);
+  void BeforeFrame(platform::World& world);
   // Lets go of everything held (focus lost, window minimised).
-  void ReleaseAll(platform::World& world);
+  void ReleaseAll();
 
   // UI elements held down by a pointer, and the one under the mouse.
-  std::set<platform::Handle> PressedObjects() const;
-  platform::Handle hovered() const { return hovered_; }
+  std::set<platform::Handle> PressedObjects() const { return router_.PressedObjects(); }
+  platform::Handle hovered() const { return router_.hovered(); }
   // The combined value the devices give an axis now (for "LookX": the keys' and the right
   // stick's rate, -1..1, without the pointers' drag).
-  float AxisValue(const std::string& axis) const;
+  float AxisValue(const std::string& axis) const { return feed_.AxisValue(axis); }
 
   static constexpr float kStickDeadZone = 0.2f;
   // "LookX" units a second for a held look key or a fully pushed right stick.
-  static constexpr float kLookRate = 0.75f;
+  static constexpr float kLookRate = platform::InputFeed::kLookRate;
 
  private:
-  enum class PointerKind { None, Joystick, Look, InputButton, Press, Slider, AdClose };
-  struct Pointer {
-    PointerKind kind = PointerKind::None;
-    platform::Handle object;
-    std::string button;
-    platform::Vec2 last;  // a look drag's position at its last event
-  };
-  void PointerDown(int64_t id, platform::Vec2 p, platform::World& world, platform::Vec2 screen);
-  void PointerMove(int64_t id, platform::Vec2 p, platform::World& world, platform::Vec2 screen);
-  void PointerUp(int64_t id, platform::Vec2 p, platform::World& world, platform::Vec2 screen);
+  // A key or pad button went down or up: feeds the rows it works.
+  Command Press(bool pad, int code, bool down, platform::World& world);
   void Apply(const Target& t, bool down, platform::World& world);
-  void Hold(const std::string& button);
-  void Let(const std::string& button);
-  void HoldKey(const std::string& key);
-  void LetKey(const std::string& key);
-  void SetJoystick(platform::World& world, platform::Vec2 p, platform::Vec2 screen);
+  // Sums the held keys' (or pad buttons') axis values into their source.
+  void SumAxes(bool pad);
   static platform::Vec2 ToUi(float x, float y, const PointerSpace& space);
 
-  std::map<std::string, int> buttonHolders_;
-  std::map<std::string, int> keyHolders_;
-  // Axis values per source: "keys", "pad", "dpad", "joystick".
-  std::map<std::string, std::map<std::string, float>> axisSources_;
-  std::map<std::string, float> written_;
+  platform::InputFeed feed_;
+  platform::PointerRouter router_{feed_};
   std::set<SDL_Scancode> keysDown_;
   std::set<SDL_GameControllerButton> padDown_;
-  std::map<int64_t, Pointer> pointers_;
-  float lookDrag_ = 0;  // the look pad's drag since the last frame, in look units
-  platform::Vec2 knob_;
-  bool knobDirty_ = false;
-  platform::Handle hovered_;
 };
 
 }  // namespace desktop

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/InputMapper.h"
 #include "platform/simulated/AdNetworks.h"
 #include "platform/scene/GameObject.h"
 #include "platform/media/Mesh.h"
 #include "platform/packages/Minimap.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/OnScreenControl.h"
+#include "platform/ui/UiFrame.h"
 
 using platform::Color;
 using platform::Rect;
@@ -74,12 +75,15 @@ const platform::Selectable* SelectableOf(const platform::GameObject& o) {
   return nullptr;
 }
 
-bool IsRoundControl(const platform::GameObject& o, const platform::Image& image) {
-  if (image.sprite.name.find("joystick") != std::string::npos) return true;
-  for (const OnScreenButton& b : OnScreenButtons()) {
-    if (o.name() == b.objectName) return true;
-  }
-  return false;
+// The joystick, its knob and the on-screen input buttons: discs, as under a thumb.
+bool IsRoundControl(const platform::GameObject& o) {
+  const platform::ControlRole role = platform::OnScreenControl::RoleOf(o);
+  if (role == platform::ControlRole::Joystick || role == platform::ControlRole::InputButton) return true;
+  const platform::GameObject* parent = o.parent();
+  const platform::OnScreenControl* stick =
+      parent != nullptr ? platform::OnScreenControl::Of(*parent, platform::ControlRole::Joystick) : nullptr;
+  const platform::RectTransform* knob = stick != nullptr ? stick->knob.Get() : nullptr;
+  return knob != nullptr && o.GetComponent<platform::RectTransform>() == knob;
 }
 
 }  // namespace
@@ -275,13 +279,12 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
       }
     }
   }
-  if (IsRoundControl(o, image)) {
-    // The joystick and the on-screen input buttons are discs, as under a thumb.
+  if (IsRoundControl(o)) {
     Disc(r, {0, 0, 0, 0.25f * base.a}, -std::max(2.0f, r.height * 0.05f));
     Disc(r, base, 0);
     return;
   }
-  if (o.name() == "PauseButton") {
+  if (platform::OnScreenControl::RoleOf(o) == platform::ControlRole::Pause) {
     Quad(r, base);
     Color bar{0.15f, 0.15f, 0.2f, base.a};
     Quad({r.x + r.width * 0.3f, r.y + r.height * 0.25f, r.width * 0.14f, r.height * 0.5f}, bar);
@@ -449,12 +452,14 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
   glBindVertexArray(vao_);
   boundTexture_ = 0;
 
-  for (platform::GameObject* o : platform::UiDrawList(world)) {
-    auto* rt = o->GetComponent<platform::RectTransform>();
-    if (rt == nullptr) continue;
-    float alpha = platform::CanvasGroup::EffectiveAlpha(*o);
+  // The frame's one list, shared with the pointer routing and the autopilot.
+  const platform::UiLayout layout = platform::UiFrame::Of(world)->Layout(screen);
+  for (const platform::UiElement& e : layout.elements()) {
+    if (!e.shown || e.rect == nullptr) continue;
+    platform::GameObject* o = e.object;
+    const float alpha = e.alpha;
     if (alpha <= 0.001f) continue;
-    Rect r = rt->ScreenRect(screen);
+    Rect r = e.screenRect;
     if (auto* image = o->GetComponent<platform::Image>(); image != nullptr && image->enabled()) {
       DrawImage(world, *o, *image, r, alpha, look, realTime);
       DrawMinimap(world, *o, r, alpha);

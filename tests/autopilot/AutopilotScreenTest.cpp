@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AutopilotTestScene.h"
+#include "platform/ui/OnScreenControl.h"
 
 namespace {
 
@@ -159,15 +160,23 @@ TEST(AutopilotScreenTest, GivesUpWhenTheLevelFailsMoreThanItRetries) {
 }
 
 // In play, a labelled button that is none of the standing controls is the action a step
-// offers; the standing controls and picture-only buttons are left alone.
+// offers; the standing controls (known by their role, whatever their caption) and
+// picture-only buttons are left alone.
 TEST(AutopilotScreenTest, PressesTheOfferedActionButNotTheStandingControls) {
+  using platform::ControlRole;
   PilotScene scene("MainScene");
   GameObject& controls = scene.Panel("controls", {0, 0}, {1280, 720});
   controls.GetComponent<platform::Image>()->raycastTarget = false;
-  scene.AddButton(controls, "Jump", {500, -250});
-  scene.AddButton(controls, "Sprint", {350, -250});
-  scene.AddButton(controls, "Siren", {200, -250});
-  scene.AddButton(controls, "", {550, 300});  // the pause picture
+  auto control = [](platform::Button& b, ControlRole role, const char* input = "") {
+    auto* c = b.gameObject().AddComponent<platform::OnScreenControl>();
+    c->role = role;
+    c->input = input;
+  };
+  control(scene.AddButton(controls, "Jump", {500, -250}), ControlRole::InputButton, "Jump");
+  control(scene.AddButton(controls, "Hop", {350, -250}), ControlRole::InputButton, "Sprint");
+  control(scene.AddButton(controls, "Siren", {200, -250}), ControlRole::Siren);
+  control(scene.AddButton(controls, "Leave the car", {50, -250}), ControlRole::GetOut);
+  control(scene.AddButton(controls, "", {550, 300}), ControlRole::Pause);  // the pause picture
   platform::Button& wash = scene.AddButton(controls, "Wash hands", {0, -150});
   wash.gameObject().SetActive(false);
   Settings settings;

@@ -1,11 +1,13 @@
 // The desktop's devices mapped to the game's named input: every key and pad button of the
-// tables, the sticks, and pointers on the on-screen controls through the runtime's hit-test,
-// the look pad's drags among them.
+// table, the sticks, the keys that click on-screen controls by role, typing, and SDL's
+// pointer events handed to the runtime's pointer routing (the routing itself is tested in
+// tests/platform/ui/PointerRouterTest.cpp).
 #include "desktop/InputMapper.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/Ui.h"
+#include "support/PlayScreen.h"
 #include "support/TestWorld.h"
 
 using desktop::InputMapper;
@@ -77,45 +79,24 @@ struct Seen {
   bool pressed = false;
 };
 
-// A play screen with a joystick, a jump button and a plain button; counts clicks.
+// The play screen of tests/support/PlayScreen.h, worked through SDL's events.
 class InputMapperTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::Reset();
-    platform::GameObject& canvas = w.Make("Canvas");
-    canvas.AddComponent<platform::Canvas>();
-    joystick = &Element("Joystick", canvas, {170, 170}, {240, 240}, false);
-    knob = &Element("Knob", *joystick, {120, 120}, {100, 100}, false);
-    knob->GetComponent<platform::RectTransform>()->anchorMin = {0.5f, 0.5f};
-    knob->GetComponent<platform::RectTransform>()->anchoredPosition = {0, 0};
-    jump = &Element("JumpButton", canvas, {1170, 120}, {110, 110}, true);
-    pause = &Element("PauseButton", canvas, {640, 600}, {100, 60}, true);
-    w.Frames(1);
-  }
-  platform::GameObject& Element(const char* name, platform::GameObject& parent, Vec2 at, Vec2 size, bool button) {
-    platform::GameObject& o = w.Make(name, &parent);
-    auto* rt = o.AddComponent<platform::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
-    o.AddComponent<platform::Image>();
-    if (button) o.AddComponent<platform::Button>();
-    return o;
-  }
   void Feed(const SDL_Event& e) { mapper.Handle(e, *w, kSpace); }
   // Runs one frame and reads the input as components see it.
   void Frame() {
-    mapper.BeforeFrame(*w, kScreen);
+    mapper.BeforeFrame(*w);
     w.Frames(1);
   }
-  int Clicks(platform::GameObject* o) { return o->GetComponent<platform::Button>()->clickCount(); }
+  static int Clicks(const platform::GameObject* o) { return testing_support::PlayScreen::Clicks(o); }
 
   testing_support::TestWorld w;
+  testing_support::PlayScreen screen{w};
   InputMapper mapper;
-  platform::GameObject* joystick = nullptr;
-  platform::GameObject* knob = nullptr;
-  platform::GameObject* jump = nullptr;
-  platform::GameObject* pause = nullptr;
+  platform::GameObject* joystick = screen.joystick;
+  platform::GameObject* knob = screen.knob;
+  platform::GameObject* jump = screen.jump;
+  platform::GameObject* pause = screen.pause;
 };
 
 // A held look key's or a full right stick's turn in one frame of the fixture's 1/60 s.
@@ -389,36 +370,43 @@ TEST_F(InputMapperTest, TwoFingersWorkTheJoystickAndAButtonAtOnce) {
   EXPECT_EQ(knob->GetComponent<platform::RectTransform>()->anchoredPosition, (Vec2{0, 0}));
 }
 
-TEST_F(InputMapperTest, TheJoystickIsNotFoundWhenHidden) {
-  joystick->SetActive(false);
-  Feed(MouseEvent({200, 200}, true));
-  Frame();
-  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
-  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
-}
-
 TEST_F(InputMapperTest, ActionKeysClickTheShownButtonOfTheirRole) {
-  platform::GameObject& canvas = *jump->parent();
-  platform::GameObject& ok = Element("OkButton", canvas, {640, 300}, {200, 60}, true);
-  platform::GameObject& carIn = Element("CarInButton", canvas, {1000, 400}, {150, 90}, true);
+  using platform::ControlRole;
+  using testing_support::PlayScreen;
+  platform::GameObject& canvas = *screen.canvas;
+  platform::GameObject& ok = screen.Element("a", canvas, {640, 300}, {200, 60}, true);
+  PlayScreen::Control(ok, ControlRole::Confirm);
+  platform::GameObject& skip = screen.Element("b", canvas, {640, 200}, {200, 60}, true);
+  PlayScreen::Control(skip, ControlRole::Skip);
+  platform::GameObject& carIn = screen.Element("c", canvas, {1000, 400}, {150, 90}, true);
+  PlayScreen::Control(carIn, ControlRole::GetIn);
+  platform::GameObject& action = screen.Element("d", canvas, {1000, 200}, {150, 90}, true);
+  PlayScreen::Control(action, ControlRole::Action);
   carIn.SetActive(false);
+  action.SetActive(false);
   w.Frames(1);
-  Feed(KeyEvent(SDL_SCANCODE_RETURN, true));
+  Feed(KeyEvent(SDL_SCANCODE_RETURN, true));  // the OK before the skip
   Feed(KeyEvent(SDL_SCANCODE_RETURN, false));
   Feed(KeyEvent(SDL_SCANCODE_E, true));  // nothing shown for E yet
   Feed(KeyEvent(SDL_SCANCODE_E, false));
   Frame();
   EXPECT_EQ(Clicks(&ok), 1);
+  EXPECT_EQ(Clicks(&skip), 0);
   EXPECT_EQ(Clicks(&carIn), 0);
   carIn.SetActive(true);
   Feed(PadEvent(SDL_CONTROLLER_BUTTON_X, true));
   Frame();
   EXPECT_EQ(Clicks(&carIn), 1);
+  action.SetActive(true);  // the step's action comes before the car's
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_X, false));
+  Feed(KeyEvent(SDL_SCANCODE_E, true));
+  Frame();
+  EXPECT_EQ(Clicks(&action), 1);
+  EXPECT_EQ(Clicks(&carIn), 1);
 }
 
 TEST_F(InputMapperTest, TypingGoesToTheFocusedFieldNotToTheGame) {
-  platform::GameObject& canvas = *jump->parent();
-  platform::GameObject& pin = Element("Pin", canvas, {640, 360}, {300, 60}, false);
+  platform::GameObject& pin = screen.Element("Pin", *screen.canvas, {640, 360}, {300, 60}, false);
   auto* field = pin.AddComponent<platform::InputField>();
   field->contentType = "pin";
   w.Frames(1);
@@ -445,7 +433,7 @@ TEST_F(InputMapperTest, LettingGoOfEverythingReleasesHeldInput) {
   Frame();
   ASSERT_TRUE(Input::GetButton("Sprint"));
   ASSERT_TRUE(Input::GetButton("Jump"));
-  mapper.ReleaseAll(*w);
+  mapper.ReleaseAll();
   Frame();
   EXPECT_FALSE(Input::GetButton("Sprint"));
   EXPECT_FALSE(Input::GetButton("Jump"));
@@ -453,24 +441,13 @@ TEST_F(InputMapperTest, LettingGoOfEverythingReleasesHeldInput) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
-// The play screen with the look pad on the right half of the screen, on a canvas drawn
-// beneath the joystick and the buttons (the jump button lies over it), and a panel that
-// takes no clicks over its top right corner.
 class LookPadTest : public InputMapperTest {
  protected:
-  void SetUp() override {
-    InputMapperTest::SetUp();
-    Element("Panel", *jump->parent(), {1100, 600}, {200, 100}, false);
-    platform::GameObject& below = w.Make("Controls");
-    below.AddComponent<platform::Canvas>()->sortingOrder = -1;
-    pad = &Element("TrackPad", below, {960, 360}, {640, 720}, false);
-    w.Frames(1);
-  }
-  platform::GameObject* pad = nullptr;
+  void SetUp() override { screen.AddLookPad(); }
 };
 
-// One frame's gesture and the look it feeds: the drag's horizontal movement over the
-// screen's height (720 pixels), only for a pointer that went down on the shown pad.
+// The pointer events SDL sends for one frame's gesture on the look pad, and the look they
+// feed: a mouse drag, a finger's, and a touch's mouse copy, which turns nothing more.
 struct DragCase {
   const char* name;
   std::vector<SDL_Event> events;
@@ -482,10 +459,6 @@ const DragCase kDragCases[] = {
     {"FingerDragLeftAndUp",
      {FingerEvent(SDL_FINGERDOWN, {900, 300}), FingerEvent(SDL_FINGERMOTION, {828, 450})},
      -0.1f},
-    {"MovesOfOneFrameAddUp",
-     {FingerEvent(SDL_FINGERDOWN, {900, 300}), FingerEvent(SDL_FINGERMOTION, {936, 300}),
-      FingerEvent(SDL_FINGERMOTION, {972, 320})},
-     0.1f},
     {"ATouchAndItsMouseCopyTurnOnce",
      {FingerEvent(SDL_FINGERDOWN, {900, 300}), MouseEvent({900, 300}, true, SDL_TOUCH_MOUSEID),
       FingerEvent(SDL_FINGERMOTION, {972, 300}), MotionEvent({972, 300}, SDL_TOUCH_MOUSEID)},
@@ -494,12 +467,8 @@ const DragCase kDragCases[] = {
      {FingerEvent(SDL_FINGERDOWN, {800, 300}, 1), FingerEvent(SDL_FINGERMOTION, {836, 300}, 1),
       FingerEvent(SDL_FINGERDOWN, {1000, 500}, 2), FingerEvent(SDL_FINGERMOTION, {1036, 500}, 2)},
      0.1f},
-    {"DragsOnPastThePadsEdge", {MouseEvent({700, 300}, true), MotionEvent({556, 300})}, -0.2f},
-    {"StartsLeftOfThePad", {MouseEvent({500, 300}, true), MotionEvent({572, 300})}, 0},
-    {"StartsOnAButtonOverThePad", {MouseEvent({1170, 120}, true), MotionEvent({1098, 120})}, 0},
-    {"StartsOnAPanelOverThePad", {MouseEvent({1100, 600}, true), MotionEvent({1172, 600})}, 0},
     {"MouseMovedWithoutAPress", {MotionEvent({900, 300}), MotionEvent({972, 300})}, 0},
-    {"ReleasedBeforeItMoved",
+    {"MouseReleasedBeforeItMoved",
      {MouseEvent({900, 300}, true), MouseEvent({900, 300}, false), MotionEvent({972, 300})},
      0},
 };
@@ -517,50 +486,6 @@ TEST_P(LookPadDrag, ADragThatStartsOnThePadFeedsTheLookAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, LookPadDrag, ::testing::ValuesIn(kDragCases), testing_support::CaseName{});
-
-TEST_F(LookPadTest, EachFrameFeedsTheDragSinceTheLastAndALetGoEndsIt) {
-  const struct {
-    float toX;  // the finger's next place; 0: lifted
-    float look;
-  } steps[] = {{972, 0.1f}, {972, 0}, {936, -0.05f}, {1008, 0.1f}, {0, 0}};
-  Feed(FingerEvent(SDL_FINGERDOWN, {900, 300}));
-  float x = 900;
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.toX);
-    if (s.toX == 0) {
-      Feed(FingerEvent(SDL_FINGERUP, {x, 300}));
-      Feed(FingerEvent(SDL_FINGERMOTION, {x + 72, 300}));
-    } else {
-      Feed(FingerEvent(SDL_FINGERMOTION, {s.toX, 300}));
-      x = s.toX;
-    }
-    Frame();
-    EXPECT_NEAR(Input::GetAxis("LookX"), s.look, 1e-4f);
-  }
-}
-
-TEST_F(LookPadTest, AHiddenPadTurnsNothing) {
-  pad->SetActive(false);
-  Feed(MouseEvent({900, 300}, true));
-  Feed(MotionEvent({972, 300}));
-  Frame();
-  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
-  Feed(MouseEvent({972, 300}, false));
-  // Hidden in the middle of a drag: the rest of it turns nothing, shown again it does.
-  pad->SetActive(true);
-  Feed(MouseEvent({900, 300}, true));
-  Feed(MotionEvent({936, 300}));
-  Frame();
-  EXPECT_NEAR(Input::GetAxis("LookX"), 0.05f, 1e-4f);
-  pad->SetActive(false);
-  Feed(MotionEvent({1008, 300}));
-  Frame();
-  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
-  pad->SetActive(true);
-  Feed(MotionEvent({1044, 300}));
-  Frame();
-  EXPECT_NEAR(Input::GetAxis("LookX"), 0.05f, 1e-4f);
-}
 
 TEST_F(LookPadTest, ADragAndAHeldKeyAddAndTheDevicesLeaveAScriptsLookAlone) {
   Feed(KeyEvent(SDL_SCANCODE_RIGHT, true));
@@ -581,7 +506,7 @@ TEST_F(LookPadTest, ADragAndAHeldKeyAddAndTheDevicesLeaveAScriptsLookAlone) {
 TEST_F(LookPadTest, LettingGoOfEverythingDropsTheDrag) {
   Feed(FingerEvent(SDL_FINGERDOWN, {900, 300}));
   Feed(FingerEvent(SDL_FINGERMOTION, {972, 300}));
-  mapper.ReleaseAll(*w);
+  mapper.ReleaseAll();
   Frame();
   EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
   Feed(FingerEvent(SDL_FINGERMOTION, {1044, 300}));
@@ -589,15 +514,26 @@ TEST_F(LookPadTest, LettingGoOfEverythingDropsTheDrag) {
   EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
 }
 
-TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesTheKeys) {
+TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesThemAll) {
   std::set<SDL_Scancode> keys;
-  for (const desktop::KeyRow& row : desktop::KeyTable()) EXPECT_TRUE(keys.insert(row.scancode).second) << row.label;
   std::set<SDL_GameControllerButton> pads;
-  for (const desktop::PadRow& row : desktop::PadTable()) EXPECT_TRUE(pads.insert(row.button).second) << row.label;
   std::string help;
   for (const std::string& line : desktop::HelpLines()) help += line + "\n";
-  for (const char* label : {"Space", "Left Shift", "Escape", "F1", "F11", "Enter", "Left Right\tTurn"}) {
-    EXPECT_NE(help.find(label), std::string::npos) << label;
+  for (const desktop::ControlRow& row : desktop::ControlTable()) {
+    for (const desktop::KeyName& k : row.keys) {
+      EXPECT_TRUE(keys.insert(k.code).second) << k.label;
+      EXPECT_NE(help.find(k.label), std::string::npos) << k.label;
+    }
+    for (const desktop::PadName& p : row.pad) {
+      EXPECT_TRUE(pads.insert(p.button).second) << p.label;
+      EXPECT_NE(help.find(std::string("pad ") + p.label), std::string::npos) << p.label;
+    }
+    EXPECT_NE(help.find(row.help), std::string::npos) << row.help;
+  }
+  for (const char* label : {"Space\tJump (pad A)", "Left Shift\tSprint (pad LB)", "Escape", "F1\tThis help", "F11",
+                            "Enter / Keypad Enter\tNext line, OK (pad Start)", "Left Right\tTurn (right stick)",
+                            "W S / Up Down\tWalk forward and back (pad D-pad, left stick)", "Mouse / touch"}) {
+    EXPECT_NE(help.find(label), std::string::npos) << label << " in\n" << help;
   }
 }
 

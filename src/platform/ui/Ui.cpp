@@ -10,8 +10,8 @@
 //   rectangle   = pivot point - size * pivot, of that size
 // with `scale` the root canvas's scale factor.
 //
-// Hit test: the draw list (root canvases by sortingOrder, pre-order inside each) walked from
-// the top; the first element that catches the pointer decides (see Ui.h).
+// Draw order and hit test: worked out by UiFrame (UiFrame.cpp), here over a list built on
+// the spot.
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
@@ -19,27 +19,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Registration.h"
+#include "platform/ui/UiFrame.h"
 
 namespace platform {
 
 namespace {
 
-// First enabled component of kind T on `object` that is not being removed.
-template <class T>
-T* EnabledComponent(const GameObject& object) {
-  for (const auto& c : object.components()) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->enabled() && !c->IsBeingDestroyed()) return t;
-  }
-  return nullptr;
-}
-
 Rect ScreenOf(Vec2 screenSize) { return {0, 0, screenSize.x, screenSize.y}; }
-
-void AppendTree(GameObject& object, std::vector<GameObject*>& out) {
-  if (!object.activeInHierarchy()) return;
-  out.push_back(&object);
-  for (GameObject* child : object.children()) AppendTree(*child, out);
-}
 
 }  // namespace
 
@@ -57,7 +43,10 @@ Rect RectTransform::ScreenRect(Vec2 screenSize) const {
   const Canvas* root = Canvas::RootOf(gameObject());
   if (root != nullptr && &root->gameObject() == &gameObject()) return ScreenOf(screenSize);
   const float scale = root != nullptr ? root->ScaleFactor(screenSize) : 1.0f;
-  const Rect parent = ParentRect(gameObject(), screenSize);
+  return RectIn(ParentRect(gameObject(), screenSize), scale);
+}
+
+Rect RectTransform::RectIn(Rect parent, float scale) const {
   const float boxX = parent.x + parent.width * anchorMin.x;
   const float boxY = parent.y + parent.height * anchorMin.y;
   const float boxW = parent.width * (anchorMax.x - anchorMin.x);
@@ -221,47 +210,10 @@ GAME_REGISTER(Text) {
 
 // --- Draw order and hit test ------------------------------------------------------------------
 
-std::vector<GameObject*> UiDrawList(const World& world) {
-  struct Root {
-    int order;
-    GameObject* object;
-  };
-  std::vector<Root> roots;
-  for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
-    if (canvas->enabled() && !canvas->IsBeingDestroyed() && canvas->isRootCanvas()) {
-      roots.push_back({canvas->sortingOrder, &canvas->gameObject()});
-    }
-  }
-  // Stable: canvases of one order keep their creation order.
-  std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
-  std::vector<GameObject*> out;
-  for (size_t i = 0; i < roots.size(); ++i) {
-    // Two Canvas components on one object list its tree once (at the first one's order).
-    auto same = [&](const Root& r) { return r.object == roots[i].object; };
-    if (std::any_of(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(i), same)) continue;
-    AppendTree(*roots[i].object, out);
-  }
-  return out;
-}
+std::vector<GameObject*> UiDrawList(const World& world) { return UiFrame::Build(world).ShownObjects(); }
 
 GameObject* UiHitTest(World& world, Vec2 screenPoint, Vec2 screenSize) {
-  const std::vector<GameObject*> drawn = UiDrawList(world);
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-    GameObject& element = **it;
-    const auto* rect = element.GetComponent<RectTransform>();
-    if (rect == nullptr || !rect->Contains(screenPoint, screenSize)) continue;
-    const Image* image = EnabledComponent<Image>(element);
-    const bool catches = image != nullptr ? image->raycastTarget : EnabledComponent<Selectable>(element) != nullptr;
-    if (!catches || !CanvasGroup::EffectiveBlocksRaycasts(element)) continue;
-    // The top-most catcher decides: its nearest clickable element, if that takes clicks.
-    const Canvas* root = Canvas::RootOf(element);
-    for (GameObject* o = &element; o != nullptr; o = o->parent()) {
-      if (const Selectable* s = EnabledComponent<Selectable>(*o)) return s->IsInteractable() ? o : nullptr;
-      if (root != nullptr && o == &root->gameObject()) break;
-    }
-    return nullptr;
-  }
-  return nullptr;
+  return UiFrame::Build(world).Layout(screenSize).HitTest(screenPoint);
 }
 
 }  // namespace platform

@@ -8,10 +8,10 @@
 // units, scaled by the canvas's scale factor (the largest that keeps the whole reference
 // rectangle on screen). At the reference resolution one unit is one pixel.
 //
-// Draw order (UiDrawList): root canvases by sortingOrder, lowest first (ties: the one
-// created first is drawn first); inside a canvas, a parent before its children and earlier
-// siblings before later ones. What is drawn later is on top. Nested canvases are drawn with
-// their parent's tree; their sortingOrder is not used.
+// Draw order (UiDrawList): root canvases by sortingOrder, lowest first (ties: the canvas
+// whose object was created first is drawn first); inside a canvas, a parent before its
+// children and earlier siblings before later ones. What is drawn later is on top. Nested
+// canvases are drawn with their parent's tree; their sortingOrder is not used.
 //
 // Pointer rule (UiHitTest): the top-most element under the point that catches the pointer
 // wins. An element catches it when it is active, has a RectTransform containing the point,
@@ -70,6 +70,9 @@ class RectTransform final : public Component {
   // This element's rectangle on a screen of `screenSize` pixels. A root canvas's own
   // rectangle is the whole screen whatever its fields say.
   Rect ScreenRect(Vec2 screenSize) const;
+  // This element's rectangle inside `parent` (the rectangle its anchors refer to), with
+  // `scale` pixels per reference unit.
+  Rect RectIn(Rect parent, float scale) const;
   // True when `screenPoint` lies in ScreenRect(screenSize).
   bool Contains(Vec2 screenPoint, Vec2 screenSize) const;
   // The rectangle that `object`'s anchors refer to: the nearest ancestor's RectTransform,
@@ -174,12 +177,13 @@ class Text final : public Component {
 };
 
 // Every active object under an enabled, active root canvas, in draw order (bottom first;
-// see the top of this file). The front end draws the Images and Texts of these.
+// see the top of this file), looked up now. The front ends and the autopilot share one
+// list a frame instead (UiFrame.h).
 std::vector<GameObject*> UiDrawList(const World& world);
 
 // The object whose Button, Slider or InputField receives a click at `screenPoint`, or
 // nullptr (nothing there, or the top-most element does not take clicks). See the top of
-// this file for the rule.
+// this file for the rule. Looked up now; UiFrame.h has the same rule over the frame's list.
 GameObject* UiHitTest(World& world, Vec2 screenPoint, Vec2 screenSize);
 
 // Run-time handlers that game code adds to a UI event. Each keeps its owner as a weak

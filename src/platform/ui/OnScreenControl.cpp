@@ -1,0 +1,143 @@
+#include "platform/ui/OnScreenControl.h"
+
+#include <array>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Registration.h"
+#include "platform/ui/UiInternal.h"
+
+namespace platform {
+
+namespace {
+
+struct NamedRole {
+  std::string_view name;
+  ControlRole role;
+};
+
+constexpr std::array<NamedRole, 11> kRoles{{
+    {"joystick", ControlRole::Joystick},
+    {"lookPad", ControlRole::LookPad},
+    {"inputButton", ControlRole::InputButton},
+    {"action", ControlRole::Action},
+    {"getIn", ControlRole::GetIn},
+    {"getOut", ControlRole::GetOut},
+    {"siren", ControlRole::Siren},
+    {"nextLine", ControlRole::NextLine},
+    {"confirm", ControlRole::Confirm},
+    {"skip", ControlRole::Skip},
+    {"pause", ControlRole::Pause},
+}};
+
+constexpr std::array<std::string_view, 5> kInputButtons{"Jump", "Fire1", "Sprint", "Sprint1", "Eating"};
+
+class ControlRoleCodec final : public ValueCodec {
+ public:
+  std::string TypeName() const override { return "on-screen control role"; }
+  void Read(void* dst, const DataValue& value, ReadContext& ctx) const override {
+    if (value.kind != DataValue::Kind::String) {
+      ctx.Error(value.place, std::string("expected a control role name, found ") + DataValue::KindName(value.kind));
+      return;
+    }
+    std::optional<ControlRole> role = ParseControlRole(value.stringValue);
+    if (!role) {
+      ctx.Error(value.place, "unknown on-screen control role '" + value.stringValue + "' (" + ControlRoleNames() + ")");
+      return;
+    }
+    *static_cast<ControlRole*>(dst) = *role;
+  }
+  void Copy(void* dst, const void* src, const HandleRemap&) const override {
+    *static_cast<ControlRole*>(dst) = *static_cast<const ControlRole*>(src);
+  }
+  void WriteJson(const void* src, std::string& out) const override {
+    AppendJsonString(out, ControlRoleName(*static_cast<const ControlRole*>(src)));
+  }
+};
+
+}  // namespace
+
+std::string_view ControlRoleName(ControlRole role) {
+  for (const NamedRole& r : kRoles) {
+    if (r.role == role) return r.name;
+  }
+  return "";
+}
+
+std::optional<ControlRole> ParseControlRole(std::string_view name) {
+  for (const NamedRole& r : kRoles) {
+    if (r.name == name) return r.role;
+  }
+  return std::nullopt;
+}
+
+std::string ControlRoleNames() {
+  std::string out;
+  for (const NamedRole& r : kRoles) {
+    if (!out.empty()) out += ", ";
+    out += r.name;
+  }
+  return out;
+}
+
+bool IsInputButtonName(std::string_view name) {
+  for (std::string_view b : kInputButtons) {
+    if (b == name) return true;
+  }
+  return false;
+}
+
+// A role is read from its name; an unknown name is a load error that lists the roles.
+template <>
+const ValueCodec& CodecFor<ControlRole>() {
+  static const ControlRoleCodec codec;
+  return codec;
+}
+
+OnScreenControl* OnScreenControl::Of(const GameObject& object, ControlRole role) {
+  OnScreenControl* control = ui_internal::ComponentOf<OnScreenControl>(object);
+  return control != nullptr && control->role == role ? control : nullptr;
+}
+
+ControlRole OnScreenControl::RoleOf(const GameObject& object) {
+  const OnScreenControl* control = ui_internal::ComponentOf<OnScreenControl>(object);
+  return control != nullptr ? control->role : ControlRole::Unset;
+}
+
+OnScreenControl* OnScreenControl::FindShown(const World& world, ControlRole role) {
+  for (GameObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    OnScreenControl* control = Of(*o, role);
+    if (control != nullptr && control->IsShown() && ui_internal::ComponentOf<RectTransform>(*o) != nullptr) return control;
+  }
+  return nullptr;
+}
+
+OnScreenControl* OnScreenControl::FindClickable(const World& world, const std::vector<ControlRole>& roles) {
+  for (ControlRole role : roles) {
+    for (GameObject* o : world.objects()) {
+      if (!o->activeInHierarchy()) continue;
+      OnScreenControl* control = Of(*o, role);
+      if (control == nullptr || !control->IsShown()) continue;
+      if (const Button* b = ui_internal::ComponentOf<Button>(*o); b != nullptr && b->IsInteractable()) return control;
+    }
+  }
+  return nullptr;
+}
+
+void OnScreenControl::Start() {
+  if (role == ControlRole::Unset) {
+    LogError("OnScreenControl on " + Describe(gameObject()) + ": no role (" + ControlRoleNames() + ")");
+  } else if (role == ControlRole::InputButton && !IsInputButtonName(input)) {
+    LogError("OnScreenControl on " + Describe(gameObject()) + ": an input button holds one of Jump, Fire1, Sprint, " +
+        "Sprint1, Eating, not '" + input + "'");
+  } else if (role != ControlRole::InputButton && !input.empty()) {
+    LogError("OnScreenControl on " + Describe(gameObject()) + ": only an input button has an input ('" + input +
+        "' on a " + std::string(ControlRoleName(role)) + ")");
+  }
+}
+
+GAME_REGISTER(OnScreenControl) {
+  type.Field("role", &OnScreenControl::role).Field("input", &OnScreenControl::input).Field("knob", &OnScreenControl::knob);
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// What an on-screen control is for, declared in the content on the control's node, so that
+// the front ends and the autopilot find the joystick, the look pad and the buttons a key
+// stands for by what they do, never by what the node happens to be called:
+//
+//   [node.OnScreenControl]
+//   role = "inputButton"
+//   input = "Jump"
+//
+// Roles:
+//   joystick     dragging on it sets the axes "Horizontal" and "Vertical"; its `knob`
+//                follows the finger;
+//   lookPad      a drag that starts on it turns the player ("LookX");
+//   inputButton  held while a pointer is down on it, it holds the named button `input`
+//                ("Jump", "Fire1", "Sprint", "Sprint1", "Eating");
+//   action       the action a step offers (the action key clicks it);
+//   getIn, getOut, siren
+//                the car's controls (the action key clicks them, after the action);
+//   nextLine     the dialogue's next line (the confirm key clicks it first);
+//   confirm      a box's OK (the confirm key, after the next line);
+//   skip         a box's skip (the confirm key, last);
+//   pause        the pause button.
+// An unknown role is a load error at the role's place; an input button without a known
+// input, or an input on another role, is logged with the object's name when it starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Ui.h"
+
+namespace platform {
+
+enum class ControlRole {
+  Unset,
+  Joystick,
+  LookPad,
+  InputButton,
+  Action,
+  GetIn,
+  GetOut,
+  Siren,
+  NextLine,
+  Confirm,
+  Skip,
+  Pause,
+};
+
+// The content's name of a role ("inputButton"), and back; nothing for an unknown name.
+std::string_view ControlRoleName(ControlRole role);
+std::optional<ControlRole> ParseControlRole(std::string_view name);
+// The names of every role, comma separated (for messages).
+std::string ControlRoleNames();
+
+// The named buttons an input button may hold.
+bool IsInputButtonName(std::string_view name);
+
+class OnScreenControl final : public Component {
+  GAME_COMPONENT(OnScreenControl)
+  ControlRole role = ControlRole::Unset;
+  // For an input button: the named button it holds.
+  std::string input;
+  // For the joystick: the knob moved with the drag (optional).
+  Ref<RectTransform> knob;
+
+  // Shown: enabled, on an active object.
+  bool IsShown() const { return enabled() && !IsBeingDestroyed() && gameObject().activeInHierarchy(); }
+
+  // The control of `role` on `object`, or nullptr.
+  static OnScreenControl* Of(const GameObject& object, ControlRole role);
+  // The role of the control on `object` (Unset without one).
+  static ControlRole RoleOf(const GameObject& object);
+  // The first shown control of `role` with a RectTransform, in creation order, or nullptr.
+  static OnScreenControl* FindShown(const World& world, ControlRole role);
+  // The first shown control that takes clicks now, trying the roles in the order given
+  // (within a role, in creation order), or nullptr.
+  static OnScreenControl* FindClickable(const World& world, const std::vector<ControlRole>& roles);
+
+  // Logs a control without a role, an input button without a known input, and an input on
+  // another role (at Start: a control made at run time gets its fields first).
+  void Start() override;
+};
+
+}  // namespace platform
