@@ -29,6 +29,9 @@ Target Do(Command c) { return Target{nullptr, 0, nullptr, nullptr, {}, c}; }
 // The on-screen controls a key stands for, by role, in the order they are tried.
 const std::vector<ControlRole> kActionRoles{ControlRole::Action, ControlRole::GetIn, ControlRole::GetOut,
                                             ControlRole::Siren};
+// The pointers' line of the help (they are not in the table).
+constexpr const char* kPointerHelp = "Mouse / touch\tOn-screen controls; drag right to turn";
+
 const std::vector<ControlRole> kConfirmRoles{ControlRole::NextLine, ControlRole::Confirm, ControlRole::Skip};
 
 platform::InputField* FocusedField(platform::World& world) {
@@ -56,25 +59,25 @@ void AppendJoined(std::string& out, const std::string& part, const char* separat
 const std::vector<ControlRow>& ControlTable() {
   static const std::vector<ControlRow> table{
       {{{SDL_SCANCODE_W, "W"}, {SDL_SCANCODE_UP, "Up"}}, {{SDL_CONTROLLER_BUTTON_DPAD_UP, "D-pad"}},
-       {Axis(kVerticalAxis, 1)}, "Walk forward and back", "left stick"},
+       {Axis(kVerticalAxis, 1)}, "Walk forward, back", "left stick"},
       {{{SDL_SCANCODE_S, "S"}, {SDL_SCANCODE_DOWN, "Down"}}, {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D-pad"}},
-       {Axis(kVerticalAxis, -1)}, "Walk forward and back", "left stick"},
+       {Axis(kVerticalAxis, -1)}, "Walk forward, back", "left stick"},
       {{{SDL_SCANCODE_A, "A"}}, {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "D-pad"}}, {Axis(kHorizontalAxis, -1)},
        "Step sideways", "left stick"},
       {{{SDL_SCANCODE_D, "D"}}, {{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "D-pad"}}, {Axis(kHorizontalAxis, 1)},
        "Step sideways", "left stick"},
       {{{SDL_SCANCODE_LEFT, "Left"}}, {}, {Axis(kLookAxis, -1)}, "Turn", "right stick"},
       {{{SDL_SCANCODE_RIGHT, "Right"}}, {}, {Axis(kLookAxis, 1)}, "Turn", "right stick"},
-      {{{SDL_SCANCODE_SPACE, "Space"}}, {{SDL_CONTROLLER_BUTTON_A, "A"}}, {Button("Jump")}, "Jump"},
-      {{{SDL_SCANCODE_LSHIFT, "Left Shift"}}, {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LB"}},
+      {{{SDL_SCANCODE_SPACE, "Space"}}, {{SDL_CONTROLLER_BUTTON_A, "pad A"}}, {Button("Jump")}, "Jump"},
+      {{{SDL_SCANCODE_LSHIFT, "Left Shift"}}, {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "pad LB"}},
        {Button("Sprint"), Key("LeftShift")}, "Sprint"},
-      {{{SDL_SCANCODE_R, "R"}}, {{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RB"}}, {Button("Sprint1")}, "Second sprint"},
-      {{{SDL_SCANCODE_F, "F"}}, {{SDL_CONTROLLER_BUTTON_B, "B"}}, {Button("Fire1")}, "Attack"},
-      {{{SDL_SCANCODE_Q, "Q"}}, {{SDL_CONTROLLER_BUTTON_Y, "Y"}}, {Button("Eating")}, "Eat"},
-      {{{SDL_SCANCODE_E, "E"}}, {{SDL_CONTROLLER_BUTTON_X, "X"}}, {Clicks(kActionRoles)}, "Action button, car"},
+      {{{SDL_SCANCODE_R, "R"}}, {{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "pad RB"}}, {Button("Sprint1")}, "Second sprint"},
+      {{{SDL_SCANCODE_F, "F"}}, {{SDL_CONTROLLER_BUTTON_B, "pad B"}}, {Button("Fire1")}, "Attack"},
+      {{{SDL_SCANCODE_Q, "Q"}}, {{SDL_CONTROLLER_BUTTON_Y, "pad Y"}}, {Button("Eating")}, "Eat"},
+      {{{SDL_SCANCODE_E, "E"}}, {{SDL_CONTROLLER_BUTTON_X, "pad X"}}, {Clicks(kActionRoles)}, "Action button, car"},
       {{{SDL_SCANCODE_RETURN, "Enter"}, {SDL_SCANCODE_KP_ENTER, "Keypad Enter"}},
-       {{SDL_CONTROLLER_BUTTON_START, "Start"}}, {Clicks(kConfirmRoles)}, "Next line, OK"},
-      {{{SDL_SCANCODE_ESCAPE, "Escape"}}, {{SDL_CONTROLLER_BUTTON_BACK, "Back"}}, {Key("Escape")}, "Back, pause"},
+       {{SDL_CONTROLLER_BUTTON_START, "pad Start"}}, {Clicks(kConfirmRoles)}, "Next line, OK"},
+      {{{SDL_SCANCODE_ESCAPE, "Escape"}}, {{SDL_CONTROLLER_BUTTON_BACK, "pad Back"}}, {Key("Escape")}, "Back, pause"},
       {{{SDL_SCANCODE_N, "N"}}, {}, {Key("N")}, "Level selector"},
       {{{SDL_SCANCODE_M, "M"}}, {}, {Do(Command::ToggleMute)}, "Sound on / off"},
       {{{SDL_SCANCODE_F11, "F11"}}, {}, {Do(Command::ToggleFullscreen)}, "Full screen"},
@@ -94,7 +97,7 @@ std::vector<std::string> HelpLines() {
     const bool windowKeys = std::any_of(table[begin].targets.begin(), table[begin].targets.end(),
                                         [](const Target& t) { return t.command != Command::None; });
     if (windowKeys && !pointersSaid) {
-      lines.push_back("Mouse / touch\tOn-screen joystick and buttons; drag on the right half to turn");
+      lines.push_back(kPointerHelp);
       pointersSaid = true;
     }
     // Keys in columns: "W S / Up Down" for the rows {W, Up} and {S, Down}.
@@ -109,7 +112,7 @@ std::vector<std::string> HelpLines() {
     }
     std::vector<std::string> others;
     for (size_t r = begin; r < end; ++r) {
-      for (const PadName& p : table[r].pad) others.push_back(std::string("pad ") + p.label);
+      for (const PadName& p : table[r].pad) others.push_back(p.label);
       if (table[r].stick != nullptr) others.push_back(table[r].stick);
     }
     std::string devices;
@@ -122,7 +125,7 @@ std::vector<std::string> HelpLines() {
     lines.push_back(keys + "\t" + table[begin].help + (devices.empty() ? "" : " (" + devices + ")"));
     begin = end;
   }
-  if (!pointersSaid) lines.push_back("Mouse / touch\tOn-screen joystick and buttons; drag on the right half to turn");
+  if (!pointersSaid) lines.push_back(kPointerHelp);
   return lines;
 }
 

@@ -526,13 +526,13 @@ TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesThemAll) {
     }
     for (const desktop::PadName& p : row.pad) {
       EXPECT_TRUE(pads.insert(p.button).second) << p.label;
-      EXPECT_NE(help.find(std::string("pad ") + p.label), std::string::npos) << p.label;
+      EXPECT_NE(help.find(p.label), std::string::npos) << p.label;
     }
     EXPECT_NE(help.find(row.help), std::string::npos) << row.help;
   }
   for (const char* label : {"Space\tJump (pad A)", "Left Shift\tSprint (pad LB)", "Escape", "F1\tThis help", "F11",
                             "Enter / Keypad Enter\tNext line, OK (pad Start)", "Left Right\tTurn (right stick)",
-                            "W S / Up Down\tWalk forward and back (pad D-pad, left stick)", "Mouse / touch"}) {
+                            "W S / Up Down\tWalk forward, back (D-pad, left stick)", "Mouse / touch"}) {
     EXPECT_NE(help.find(label), std::string::npos) << label << " in\n" << help;
   }
 }
