@@ -55,6 +55,10 @@ int Session::Start() {
   AdNetworks::SetCurrent(ads_.get());
   if (options_.level) store_->SetInt(kLevelKey, *options_.level);
 
+  if (options_.width > 0) screen_.x = static_cast<float>(options_.width);
+  if (options_.height > 0) screen_.y = static_cast<float>(options_.height);
+  router_.SetCover({[] { return AdNetworks::Current().fullScreenAd().has_value(); },
+                    [] { AdNetworks::Current().CloseTopAd(); }});
   world_ = std::make_unique<World>();
   DriveAdNetworksFrom(*world_);
   auto library = std::make_shared<SceneLibrary>(*world_, contentDir_);
@@ -74,7 +78,18 @@ int Session::Start() {
 }
 
 void Session::Step(double frameTime) {
-  script_.FeedUntil(runTime_);
+  script_.FeedUntil(runTime_, [this](const platform::InputScript::Event& e) {
+    const platform::Vec2 at{e.x, e.y};
+    if (e.name == "down") {
+      router_.Down(e.pointer, at, *world_, screen_);
+    } else if (e.name == "move") {
+      router_.Move(e.pointer, at, *world_, screen_);
+    } else {
+      router_.Up(e.pointer, at, *world_, screen_);
+    }
+  });
+  router_.BeforeFrame(*world_);
+  feed_.BeforeFrame();
   if (pilot_) pilot_->BeforeFrame(*world_, runTime_);
   world_->Step(frameTime);
   runTime_ += frameTime;

@@ -16,6 +16,8 @@
 #include "platform/core/Input.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/scene/World.h"
+#include "platform/ui/InputFeed.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace autopilot {
 class Autopilot;
@@ -37,8 +39,13 @@ class Session {
   int Start();
 
   // Feeds the input due by the end of the last frame (the script's, then the autopilot's)
-  // and steps the world by `frameTime`.
+  // and steps the world by `frameTime`. The script's pointer events are routed by the
+  // runtime's pointer rule, as a finger on a screen of screenSize() UI pixels would be.
   void Step(double frameTime);
+  // The UI's size in pixels that scripted pointers land on (the window's drawable size;
+  // headless, --width x --height, 1280 x 720 unless given).
+  void SetScreenSize(platform::Vec2 size) { screen_ = size; }
+  platform::Vec2 screenSize() const { return screen_; }
 
   // The autopilot of an --autopilot run once started; null otherwise.
   autopilot::Autopilot* pilot() const { return pilot_.get(); }
@@ -62,6 +69,9 @@ class Session {
   std::unique_ptr<platform::AdNetworks> ads_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
+  platform::InputFeed feed_;
+  platform::PointerRouter router_{feed_};
+  platform::Vec2 screen_{1280.0f, 720.0f};
   double runTime_ = 0;
 };
 

@@ -186,6 +186,7 @@ void DesktopApp::Frame(double frameTime, bool draw) {
   if (minimised_) return;
   realTime_ += frameTime;
   input_.BeforeFrame(session_->world());
+  session_->SetScreenSize(drawableSize());
   session_->Step(frameTime);
   audio_->Update(session_->world());
   if (draw) {

@@ -65,6 +65,40 @@ TEST_F(RunnerTest, ScriptedClickReachesTheButtonAndTheDumpShowsTexts) {
   EXPECT_NE(out.find("\"kind\":\"Text\",\"enabled\":true,\"text\":\"Play\""), std::string::npos) << out;
 }
 
+// A scripted finger on the headless screen meets the same pointer rule as one on the
+// window: the 200 x 80 button sits in the middle of the screen, whatever its size.
+TEST_F(RunnerTest, ScriptedPointersPressWhatIsDrawnWhereTheyLand) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> size;
+    const char* script;
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"tap in the middle", {}, "0.5 pointer down 1 640 360\n0.6 pointer up 1 650 370\n", true},
+      {"tap on the edge", {}, "0.5 pointer down 1 541 321\n0.6 pointer up 1 541 321\n", true},
+      {"tap beside it", {}, "0.5 pointer down 1 530 360\n0.6 pointer up 1 530 360\n", false},
+      {"slid off before the release", {}, "0.5 pointer down 1 640 360\n0.55 pointer move 1 900 360\n"
+                                          "0.6 pointer up 1 900 360\n", false},
+      {"no release yet", {}, "0.5 pointer down 1 640 360\n", false},
+      {"second finger lifts elsewhere", {}, "0.5 pointer down 1 640 360\n0.5 pointer down 2 100 100\n"
+                                            "0.6 pointer up 2 100 100\n0.7 pointer up 1 640 360\n", true},
+      {"a smaller screen moves the middle", {"--width", "400", "--height", "300"},
+       "0.5 pointer down 1 200 150\n0.6 pointer up 1 200 150\n", true},
+      {"the big screen's middle is off it", {"--width", "400", "--height", "300"},
+       "0.5 pointer down 1 640 360\n0.6 pointer up 1 640 360\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    out_.str("");
+    std::vector<std::string> args{"--headless", "--scene", "Clicks", "--seconds", "1", "--input",
+                                  Write("pointers.txt", c.script)};
+    args.insert(args.end(), c.size.begin(), c.size.end());
+    EXPECT_EQ(Run(args), 0) << err_.str();
+    EXPECT_EQ(out_.str().find("Said hello") != std::string::npos, c.clicked) << out_.str();
+  }
+}
+
 TEST_F(RunnerTest, ErrorLinesPrintWithTheErrorPrefixInfoLinesWithout) {
   std::string input = Write("clicks.txt", "0.5 click menu.play\n0.75 click menu.nowhere\n");
   EXPECT_EQ(Run({"--headless", "--scene", "Clicks", "--seconds", "1", "--input", input}), 0) << err_.str();

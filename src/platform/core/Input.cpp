@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <utility>
 
@@ -116,8 +117,23 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
                : kind == "release" ? Event::Kind::Release
                : kind == "key" ? Event::Kind::Key : Event::Kind::Click;
       if (!(words >> e.name)) return fail("'" + kind + "' needs a name");
+    } else if (kind == "pointer") {
+      e.kind = Event::Kind::Pointer;
+      std::string id, x, y;
+      if (!(words >> e.name >> id >> x >> y)) return fail("'pointer' needs down, move or up, an id and x y");
+      if (e.name != "down" && e.name != "move" && e.name != "up") {
+        return fail("'pointer' takes down, move or up, not '" + e.name + "'");
+      }
+      const char* idEnd = id.data() + id.size();
+      auto [ip, iec] = std::from_chars(id.data(), idEnd, e.pointer);
+      if (iec != std::errc{} || ip != idEnd) return fail("bad pointer id '" + id + "'");
+      for (auto [word, dst] : {std::pair{&x, &e.x}, std::pair{&y, &e.y}}) {
+        const char* wend = word->data() + word->size();
+        auto [wp, wec] = std::from_chars(word->data(), wend, *dst);
+        if (wec != std::errc{} || wp != wend || !std::isfinite(*dst)) return fail("bad pointer position '" + *word + "'");
+      }
     } else {
-      return fail("unknown event '" + kind + "' (axis, press, release, key, click)");
+      return fail("unknown event '" + kind + "' (axis, press, release, key, click, pointer)");
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
@@ -128,7 +144,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
   return std::nullopt;
 }
 
-void InputScript::FeedUntil(double time) {
+void InputScript::FeedUntil(double time, const PointerSink& pointers) {
   while (next_ < events_.size() && events_[next_].time <= time + kTimeEpsilon) {
     const Event& e = events_[next_++];
     switch (e.kind) {
@@ -137,6 +153,9 @@ void InputScript::FeedUntil(double time) {
       case Event::Kind::Release: Input::ReleaseButton(e.name); break;
       case Event::Kind::Key: Input::TapKey(e.name); break;
       case Event::Kind::Click: Input::Click(e.name); break;
+      case Event::Kind::Pointer:
+        if (pointers) pointers(e);
+        break;
     }
   }
 }

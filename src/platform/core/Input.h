@@ -14,6 +14,8 @@
 // frame, so a press and a release between two frames are both seen.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -81,21 +83,27 @@ class Input {
 };
 
 // A scripted input timeline, one event a line: `<time> <event>`, with the events
-// `axis NAME VALUE`, `press BUTTON`, `release BUTTON`, `key KEY` and `click OBJECT-ID`.
-// Blank lines and lines starting with '#' are skipped.
+// `axis NAME VALUE`, `press BUTTON`, `release BUTTON`, `key KEY`, `click OBJECT-ID` and
+// `pointer down|move|up ID X Y` (a finger or the mouse on the screen, X and Y in UI pixels
+// from the bottom-left corner). Blank lines and lines starting with '#' are skipped.
 class InputScript {
  public:
   struct Event {
     double time = 0;
-    enum class Kind { Axis, Press, Release, Key, Click } kind = Kind::Press;
-    std::string name;
+    enum class Kind { Axis, Press, Release, Key, Click, Pointer } kind = Kind::Press;
+    std::string name;  // for a pointer: "down", "move" or "up"
     float value = 0;
+    int64_t pointer = 0;
+    float x = 0;
+    float y = 0;
     int line = 0;
   };
+  // Where pointer events go (the UI layer routes them); without one they are dropped.
+  using PointerSink = std::function<void(const Event&)>;
   // Parses the text; on a bad line returns "<source>:<line>: what is wrong".
   static std::optional<std::string> Parse(std::string_view text, std::string_view source, InputScript& out);
-  // Feeds every event due at `time` (not yet fed) into Input.
-  void FeedUntil(double time);
+  // Feeds every event due at `time` (not yet fed) into Input, and pointer events to `pointers`.
+  void FeedUntil(double time, const PointerSink& pointers = {});
   const std::vector<Event>& events() const { return events_; }
   bool Finished() const { return next_ >= events_.size(); }
 

@@ -99,7 +99,34 @@ INSTANTIATE_TEST_SUITE_P(BadLines, InputScriptErrorTest,
                                            BadLine{"1 axis Horizontal fast", "bad axis value"},
                                            BadLine{"1 press", "needs a name"},
                                            BadLine{"1 press Jump now", "unexpected 'now'"},
-                                           BadLine{"2", "missing event"}));
+                                           BadLine{"2", "missing event"},
+                                           BadLine{"1 pointer down 1 10", "needs down, move or up, an id and x y"},
+                                           BadLine{"1 pointer tap 1 10 10", "not 'tap'"},
+                                           BadLine{"1 pointer down one 10 10", "bad pointer id 'one'"},
+                                           BadLine{"1 pointer move 1 10 left", "bad pointer position 'left'"},
+                                           BadLine{"1 pointer move 1 nan 10", "bad pointer position 'nan'"},
+                                           BadLine{"1 pointer up 1 10 inf", "bad pointer position 'inf'"},
+                                           BadLine{"1 pointer up 1 10 10 10", "unexpected '10'"}));
+
+TEST(InputScriptTest, PointerEventsGoToTheSinkInTimeOrderAndOtherwiseAreDropped) {
+  TestWorld w;
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse("0.2 pointer up 7 30 40.5\n0 pointer down 7 10 20\n0.1 pointer move 7 -5 20\n"
+                                  "0.1 press Jump\n",
+                                  "s", script));
+  std::vector<InputScript::Event> seen;
+  script.FeedUntil(0.1, [&seen](const InputScript::Event& e) { seen.push_back(e); });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].name, "down");
+  EXPECT_EQ(seen[1].name, "move");
+  EXPECT_EQ(seen[1].pointer, 7);
+  EXPECT_FLOAT_EQ(seen[1].x, -5.0f);
+  w.Frames(1);
+  EXPECT_TRUE(Input::GetButton("Jump"));  // the other events of the same time still reach Input
+  script.FeedUntil(0.2);                   // no sink: the release is dropped, nothing breaks
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(seen.size(), 2u);
+}
 
 TEST(InputScriptTest, FeedsEventsWhenTheirTimeComes) {
   TestWorld w;
