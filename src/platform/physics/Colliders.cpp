@@ -68,6 +68,10 @@ void Collider::OnDisable() {
   if (registeredIn_ != nullptr) registeredIn_->Unregister(*this);
 }
 
+void Collider::ShapeChanged() {
+  if (registeredIn_ != nullptr) registeredIn_->ShapeChanged(*this);
+}
+
 physics::Shape Collider::WorldShape() const { return physics::ShapeFromKey(physics::ComputePoseKey(*this)); }
 
 Bounds Collider::bounds() const {

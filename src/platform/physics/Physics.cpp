@@ -14,11 +14,18 @@
 //   - moving entries (a body's colliders and character controllers) are kept in a list;
 //     their shapes are recomputed when their key changes.
 //   - static entries live in a uniform XZ grid (XZGrid), rebuilt only when the set of
-//     settled statics changes. Each step compares every static's key with its cached one
-//     (one walk up its parents); a static that moved leaves the grid for a short "loose"
-//     list that is scanned linearly, and rejoins at the next rebuild once it has kept
-//     still for kSettleSteps steps. So a door that slides costs a little while it slides
-//     and the grid is not rebuilt every step.
+//     settled statics changes. A static is looked at again only when it may have moved:
+//     every transform or parent write queues its object in the world (GameObject), and
+//     each sync takes that queue and marks the colliders at and below those objects
+//     dirty (objects count their registered colliders, so a subtree without any is only
+//     walked). Only dirty statics get their key recomputed and compared; a town's
+//     standing props cost nothing per step. A static that moved leaves the grid for a
+//     short "loose" list that is scanned linearly, and rejoins at the next rebuild once it
+//     has kept still for kSettleSteps steps. So a door that slides costs a little while it
+//     slides and the grid is not rebuilt every step. Debug builds check after each sync
+//     that every static's key is what its pose gives.
+//   - fresh entries (registered since the last step) are re-read at every sync until the
+//     next step, for game code that sets the size just after adding the collider.
 //   - bodies: the enabled rigid bodies in registration order with their colliders' slots;
 //     which body a collider belongs to is recomputed when a body comes or goes or when a
 //     collider's chain of parents changes.
@@ -33,6 +40,7 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/scene/GameObject.h"
@@ -159,6 +167,7 @@ void PhysicsWorld::State::Classify(Entry& e) {
   if (!moving && e.moving) {
     e.settled = true;
     e.stillSteps = 0;
+    MarkDirty(static_cast<uint32_t>(&e - entries.data()));  // the body may have moved it since
   }
   e.rigidbody = body;
   e.moving = moving;
@@ -234,34 +243,96 @@ void PhysicsWorld::State::Sync(bool countStill) {
   // colliders registered since the last rebuild (often given their size just after being
   // added) go straight into it.
   EnsureLists();
-  for (uint32_t slot = 0; slot < entries.size(); ++slot) {
-    Entry& e = entries[slot];
-    if (!e.live()) continue;
-    physics::PoseKey key = physics::ComputePoseKey(*e.collider);
-    if (key == e.key) {
-      if (countStill && !e.moving && !e.settled && ++e.stillSteps >= physics::kSettleSteps) {
+  TakeMoved();
+  for (uint32_t slot : freshSlots) {
+    if (entries[slot].live()) MarkDirty(slot);
+  }
+  if (countStill) freshSlots.clear();
+  // Loose statics that did not move count one more still step.
+  if (countStill) {
+    for (uint32_t slot : looseSlots) {
+      Entry& e = entries[slot];
+      if (!e.live() || e.moving || e.settled || e.dirty) continue;
+      if (++e.stillSteps >= physics::kSettleSteps) {
         e.settled = true;
         gridDirty = true;
       }
-      continue;
-    }
-    bool reparented = key.chain != e.key.chain;
-    e.key = key;
-    e.shape = physics::ShapeFromKey(key);
-    e.trigger = key.trigger && !e.isController;
-    if (reparented) Classify(e);
-    if (!e.moving) {
-      e.stillSteps = 0;
-      if (e.inGrid) {
-        e.inGrid = false;
-        e.settled = false;
-        looseSlots.push_back(slot);
-      }
     }
   }
+  for (uint32_t slot : movingSlots) Refresh(slot, countStill);
+  // Refresh may mark more (a static that stopped belonging to a body): index, not iterator.
+  for (size_t i = 0; i < dirtySlots.size(); ++i) {
+    const uint32_t slot = dirtySlots[i];
+    Entry& e = entries[slot];
+    if (!e.dirty) continue;
+    e.dirty = false;
+    if (e.live() && !e.moving) Refresh(slot, countStill);
+  }
+  dirtySlots.clear();
   EnsureStructure();
   RefreshMovingSolids();
   syncedFrame = Time::frameCount();
+#ifndef NDEBUG
+  CheckStaticKeys();
+#endif
+}
+
+void PhysicsWorld::State::Refresh(uint32_t slot, bool countStill) {
+  Entry& e = entries[slot];
+  if (!e.live()) return;
+  physics::PoseKey key = physics::ComputePoseKey(*e.collider);
+  if (key == e.key) {
+    if (countStill && !e.moving && !e.settled && ++e.stillSteps >= physics::kSettleSteps) {
+      e.settled = true;
+      gridDirty = true;
+    }
+    return;
+  }
+  bool reparented = key.chain != e.key.chain;
+  e.key = key;
+  e.shape = physics::ShapeFromKey(key);
+  e.trigger = key.trigger && !e.isController;
+  if (reparented) Classify(e);
+  if (!e.moving) {
+    e.stillSteps = 0;
+    if (e.inGrid) {
+      e.inGrid = false;
+      e.settled = false;
+      looseSlots.push_back(slot);
+    }
+  }
+}
+
+void PhysicsWorld::State::TakeMoved() {
+  world.TakeMovedObjects(movedObjects);
+  for (const GameObject* o : movedObjects) MarkSubtree(*o);
+}
+
+void PhysicsWorld::State::MarkSubtree(const GameObject& object) {
+  if (object.physicsColliders_ > 0) {
+    uint32_t left = object.physicsColliders_;
+    for (const auto& c : object.components_) {
+      auto* collider = dynamic_cast<const Collider*>(c.get());
+      if (collider == nullptr || collider->registeredIn_ != &self) continue;
+      MarkDirty(collider->slot_);
+      if (--left == 0) break;
+    }
+  }
+  for (const GameObject* child : object.children_) MarkSubtree(*child);
+}
+
+// Every static collider's key must be what its pose gives now: a move that queued no
+// object would leave a trigger or a wall where it was. The shape's fields are left out:
+// those of a static are read when it joins (see Physics.h).
+void PhysicsWorld::State::CheckStaticKeys() const {
+  for (const Entry& e : entries) {
+    if (!e.live() || e.moving) continue;
+    physics::PoseKey now = physics::ComputePoseKey(*e.collider);
+    bool same = now.origin == e.key.origin && now.rotation == e.key.rotation && now.scale == e.key.scale &&
+                now.chain == e.key.chain;
+    assert(same && "a static collider moved without its object being queued as moved");
+    (void)same;
+  }
 }
 
 void PhysicsWorld::State::RefreshMovingSolids() {
@@ -330,6 +401,8 @@ void PhysicsWorld::Register(Collider& collider) {
   e.settled = true;
   s.listsDirty = true;
   s.gridDirty = true;
+  s.freshSlots.push_back(slot);
+  ++collider.gameObject().physicsColliders_;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -338,10 +411,15 @@ void PhysicsWorld::Unregister(Collider& collider) {
   Entry& e = s.entries[collider.slot_];
   if (!e.moving) s.gridDirty = true;
   e = Entry{};
+  --collider.gameObject().physicsColliders_;
   s.freeSlots.push_back(collider.slot_);
   collider.registeredIn_ = nullptr;
   s.listsDirty = true;
   s.Forget(collider.serial_);
+}
+
+void PhysicsWorld::ShapeChanged(Collider& collider) {
+  if (collider.registeredIn_ == this) state_->MarkDirty(collider.slot_);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {

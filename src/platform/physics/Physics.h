@@ -6,8 +6,13 @@
 //     oriented. A collider counts while it is enabled on an active object.
 //   - A collider belongs to a moving body when its object or an ancestor has an enabled
 //     Rigidbody (the nearest one), or when it is a CharacterController. Every other
-//     collider is static (it may still be moved by game code; it is then picked up at the
-//     next physics step or query).
+//     collider is static (it may still be moved by game code, directly or through a
+//     parent; it is then picked up at the next physics step or query).
+//   - A collider's fields (size, radius, height, center, isTrigger, ...) are read when it
+//     joins the physics (enabled on an active object), at every step and query until the
+//     first step after that (so fields set just after AddComponent count), whenever its
+//     object or a parent moves, and at every step for colliders of moving bodies. To
+//     change the fields of a static collider later, call ShapeChanged().
 //   - Each PhysicsWorld::Step moves the non-kinematic, unfrozen bodies, then sends the
 //     trigger events of that step (PhysicsTriggers.cpp has the rules and their order).
 //   - Character controllers move only through CharacterController::Move, called by game
@@ -94,6 +99,8 @@ class Collider : public Component {
   }
   // Fills `params` from the fields (in place: the physics step reads every collider's).
   virtual void ReadShape(physics::ShapeParams& params) const = 0;
+  // The fields were changed: the physics reads them again at the next step or query.
+  void ShapeChanged();
   // Number given at creation; trigger events are ordered by it.
   uint64_t serial() const { return serial_; }
 
@@ -231,6 +238,7 @@ class PhysicsWorld {
 
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  void ShapeChanged(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
   CollisionFlags MoveController(CharacterController& controller, Vec3 displacement);

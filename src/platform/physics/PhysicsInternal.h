@@ -49,6 +49,7 @@ struct Entry {
   bool trigger = false;            // sends trigger events (a controller never does)
   bool inGrid = false;             // listed in the static grid
   bool settled = true;             // static and still: belongs in the grid at its next rebuild
+  bool dirty = false;              // listed in dirtySlots: its key is recomputed at the next sync
   int stillSteps = 0;
   uint32_t stamp = 0;              // de-duplicates candidates within one query
   uint32_t solidBox = kNoBox;      // index in the moving solids' bounds, for moving solids
@@ -173,6 +174,13 @@ struct PhysicsWorld::State {
   std::vector<uint32_t> movingSlots;  // live moving entries, by slot
   std::vector<uint32_t> looseSlots;   // static entries kept out of the grid while they move
   std::vector<uint32_t> sweepOrder;   // moving slots by bounds.min.x, kept by insertion sort
+  // Static entries whose key may have changed: at or below an object that moved, or that
+  // stopped belonging to a body. Only these (and the moving entries) are looked at again.
+  std::vector<uint32_t> dirtySlots;
+  // Entries registered since the last step: their fields are read again at every sync until
+  // then (game code sets a collider's size just after adding it).
+  std::vector<uint32_t> freshSlots;
+  std::vector<GameObject*> movedObjects;  // scratch for TakeMoved
   // Bounds of the moving solids side by side, so a body's search for solids near it reads
   // one small array instead of every moving entry. Rebuilt at each sync; kept up to date as
   // bodies and controllers move.
@@ -218,6 +226,18 @@ struct PhysicsWorld::State {
   void RebuildLists();
   void RebuildGrid();
   void Sync(bool countStill);
+  void MarkDirty(uint32_t slot) {
+    physics::Entry& e = entries[slot];
+    if (e.dirty) return;
+    e.dirty = true;
+    dirtySlots.push_back(slot);
+  }
+  // Marks the registered colliders at and below every object that moved since the last call.
+  void TakeMoved();
+  void MarkSubtree(const GameObject& object);
+  // Recomputes the entry's key; a static whose key changed leaves the grid for a while.
+  void Refresh(uint32_t slot, bool countStill);
+  void CheckStaticKeys() const;  // debug builds: no static moved unnoticed
   void RefreshMovingSolids();
   // The entry's shape was moved: its bounds in movingSolids follow.
   void Moved(const physics::Entry& e) {

@@ -66,6 +66,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
   }
+  PoseChanged();  // the chain of parents changed even when the world pose did not
   RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 
@@ -113,11 +114,18 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ == nullptr ? p : parent_->InverseTransformPoint(p);
+  PoseChanged();
 }
 
 void GameObject::SetRotation(Quat r) {
   r = r.Normalized();
   localRotation_ = parent_ == nullptr ? r : (parent_->rotation().Inverse() * r).Normalized();
+  PoseChanged();
+}
+
+void GameObject::QueuePoseChange() {
+  poseQueued_ = true;
+  world_->QueueMoved(*this);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
@@ -149,6 +157,7 @@ void GameObject::Rotate(Vec3 eulerDegrees, bool localAxes) {
   Quat q = Quat::Euler(eulerDegrees);
   if (localAxes) {
     localRotation_ = (localRotation_ * q).Normalized();
+    PoseChanged();
   } else {
     SetRotation(q * rotation());
   }

@@ -3,6 +3,11 @@
 // and its components. It is active in the hierarchy when its own flag and those of all its
 // ancestors are set. Objects are created and owned by a World; removal (World::Destroy)
 // takes effect at the end of the frame.
+//
+// Every write to the transform or the parent queues the object, once, in its world's list
+// of moved objects (World::TakeMovedObjects); the physics takes that list each step and
+// looks again only at the colliders at and below those objects, so what stands still
+// costs nothing per step.
 #pragma once
 
 #include <memory>
@@ -60,13 +65,25 @@ class GameObject final : public Object {
 
   // Transform.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    PoseChanged();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
+  void SetLocalRotation(Quat r) {
+    localRotation_ = r.Normalized();
+    PoseChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    PoseChanged();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Quat::Euler(degrees);
+    PoseChanged();
+  }
   Vec3 position() const;
   void SetPosition(Vec3 p);
   Quat rotation() const;
@@ -104,7 +121,13 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Component;
+  friend class PhysicsWorld;
   void RefreshActive(bool parentActive);
+  // This object's world pose (or its parent) changed: queued for the physics, once.
+  void PoseChanged() {
+    if (!poseQueued_) QueuePoseChange();
+  }
+  void QueuePoseChange();
   // Display name for log lines: the content id, else the name.
   friend std::string Describe(const GameObject& object);
   void CollectSubtree(std::vector<GameObject*>& out);
@@ -118,6 +141,8 @@ class GameObject final : public Object {
   bool adopted_ = false;            // in the world's lists (scene loads build objects first)
   bool destroyPending_ = false;
   bool survivesLoad_ = false;
+  bool poseQueued_ = false;      // in the world's list of moved objects
+  uint32_t physicsColliders_ = 0;  // its colliders registered in the physics (kept there)
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPosition_;

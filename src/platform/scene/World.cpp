@@ -257,6 +257,17 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
   return root;
 }
 
+void World::TakeMovedObjects(std::vector<GameObject*>& out) {
+  out.clear();
+  for (Handle h : movedObjects_) {
+    if (auto* o = static_cast<GameObject*>(HandleTable::Get().Resolve(h))) {
+      o->poseQueued_ = false;
+      out.push_back(o);
+    }
+  }
+  movedObjects_.clear();
+}
+
 // --- Finding --------------------------------------------------------------------------------
 
 GameObject* World::FindById(std::string_view contentId) const {

@@ -135,6 +135,10 @@ class World {
 
   // --- Platform services ---------------------------------------------------------------
   PhysicsWorld& physics() { return *physics_; }
+  // Objects whose transform or parent was written since the physics last took them, each
+  // once and still alive, in the order they first moved (objects queue themselves).
+  void QueueMoved(const GameObject& object) { movedObjects_.push_back(object.GetHandle()); }
+  void TakeMovedObjects(std::vector<GameObject*>& out);
   // Ends the frame loop after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -204,6 +208,7 @@ class World {
   uint64_t nextRoutineId_ = 1;
   size_t deadRoutines_ = 0;  // ended but not yet swept from routines_
   std::unique_ptr<PhysicsWorld> physics_;
+  std::vector<Handle> movedObjects_;
   double physicsAccumulator_ = 0;
   std::shared_ptr<SceneLibrary> library_;
   std::string sceneName_;
