@@ -9,6 +9,8 @@
 //   trigger enter / stay / exit from the physics step.
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -76,6 +78,13 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   // A click (or tap) on this component's object in the UI.
   virtual void OnPointerClick() {}
+
+  // Components of one size are kept side by side, so the frame loop reads them in order
+  // (ComponentPool.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
  protected:
   Component() = default;

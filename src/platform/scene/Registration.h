@@ -104,8 +104,12 @@ void FinishType(TypeInfo& info, void* prototype);
 void ReportCallbackFailure(World& world, Component& component, const char* what);
 
 template <class T, bool kLate>
-void RunBatch(World& world, const std::vector<UpdateSlot>& list, size_t begin, size_t end) {
-  for (size_t i = begin; i < end; ++i) {
+size_t RunBatch(World& world, const std::vector<UpdateSlot>& list, size_t begin) {
+  // The list is read again at each step: a callback may add components (they wait for
+  // their Start, so they are skipped here).
+  const TypeInfo* type = list[begin].type;
+  size_t i = begin;
+  for (; i < list.size() && list[i].type == type; ++i) {
     Component* c = list[i].component;
     if (!c->RunsThisFrame()) continue;
     try {
@@ -118,6 +122,7 @@ void RunBatch(World& world, const std::vector<UpdateSlot>& list, size_t begin, s
       ReportCallbackFailure(world, *c, kLate ? "LateUpdate" : "Update");
     }
   }
+  return i;
 }
 
 template <class T>

@@ -68,9 +68,10 @@ struct TypeInfo {
   std::vector<OperationInfo> ops;
   bool hasUpdate = false;      // overrides Update
   bool hasLateUpdate = false;  // overrides LateUpdate
-  // Runs Update (or LateUpdate) of list[begin, end), all of this exact class, each guarded,
-  // skipping those not started or not enabled-and-active. Direct calls, no virtual dispatch.
-  using BatchFn = void (*)(World& world, const std::vector<UpdateSlot>& list, size_t begin, size_t end);
+  // Runs Update (or LateUpdate) of the run of components of this exact class that starts
+  // at list[begin], each guarded, skipping those not started or not enabled-and-active;
+  // returns where the run ends. Direct calls, no virtual dispatch.
+  using BatchFn = size_t (*)(World& world, const std::vector<UpdateSlot>& list, size_t begin);
   BatchFn updateBatch = nullptr;
   BatchFn lateUpdateBatch = nullptr;
 

@@ -389,10 +389,7 @@ void World::RunUpdateList(const std::vector<UpdateSlot>& list, bool late) {
       }
       continue;
     }
-    size_t end = i + 1;
-    while (end < list.size() && list[end].type == type) ++end;
-    batch(*this, list, i, end);
-    i = end;
+    i = batch(*this, list, i);
   }
 }
 
