@@ -1,5 +1,9 @@
 #include "platform/scene/Scheduler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -9,9 +13,31 @@ void CallScheduler::Schedule(Component& target, const OperationInfo& op, double 
   Push(target, reinterpret_cast<uintptr_t>(&op), due);
 }
 
+int64_t CallScheduler::BucketOf(double due) {
+  const double bucket = std::floor(due * kBucketsPerSecond);
+  if (!(bucket < 9.0e18)) return std::numeric_limits<int64_t>::max();  // far off, or not a number
+  if (bucket < -9.0e18) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(bucket);
+}
+
 void CallScheduler::Push(Component& target, uintptr_t what, double due) {
-  heap_.push_back(Entry{due, nextSeq_++, target.GetHandle(), what});
-  std::push_heap(heap_.begin(), heap_.end(), Later);
+  const Entry entry{due, nextSeq_++, target.GetHandle(), what};
+  const int64_t index = BucketOf(due);
+  if (lastBucket_ == buckets_.end() || lastBucket_->first != index) lastBucket_ = buckets_.try_emplace(index).first;
+  Bucket& bucket = lastBucket_->second;
+  if (bucket.sorted && bucket.head < bucket.entries.size() && Earlier(entry, bucket.entries.back())) bucket.sorted = false;
+  bucket.entries.push_back(entry);
+  ++pending_;
+  if (inPass_ && (!newInPass_ || due < newInPassDue_)) {
+    newInPass_ = true;
+    newInPassDue_ = due;
+  }
+}
+
+void CallScheduler::Order(Bucket& bucket) {
+  if (bucket.sorted) return;
+  std::sort(bucket.entries.begin() + static_cast<std::ptrdiff_t>(bucket.head), bucket.entries.end(), Earlier);
+  bucket.sorted = true;
 }
 
 uintptr_t CallScheduler::StoreCallable(const Callable& callable) {
@@ -68,8 +94,12 @@ void CallScheduler::Cancel(const Component& target, std::string_view op) {
 }
 
 bool CallScheduler::IsPending(const Component& target, std::string_view op) const {
-  for (const Entry& e : heap_) {
-    if (e.target == target.GetHandle() && e.op() != nullptr && e.op()->name == op && !Cancelled(e)) return true;
+  const Handle h = target.GetHandle();
+  for (const auto& [index, bucket] : buckets_) {
+    for (size_t i = bucket.head; i < bucket.entries.size(); ++i) {
+      const Entry& e = bucket.entries[i];
+      if (e.target == h && e.op() != nullptr && e.op()->name == op && !Cancelled(e)) return true;
+    }
   }
   return false;
 }
@@ -82,7 +112,10 @@ void CallScheduler::Forget(Handle target) {
 }
 
 void CallScheduler::Clear() {
-  heap_.clear();
+  buckets_.clear();
+  lastBucket_ = buckets_.end();
+  pending_ = 0;
+  ++clears_;
   callables_.clear();
   freeCallables_.clear();
   cancelAll_.clear();
