@@ -48,6 +48,7 @@
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/core/Time.h"
 #include "platform/scene/World.h"
+#include "platform/scene/WorldInternal.h"
 
 namespace platform {
 
@@ -304,7 +305,7 @@ void PhysicsWorld::State::Refresh(uint32_t slot, bool countStill) {
 }
 
 void PhysicsWorld::State::TakeMoved() {
-  world.TakeMovedObjects(movedObjects);
+  WorldInternal::TakeMovedObjects(world, movedObjects);
   for (const GameObject* o : movedObjects) MarkSubtree(*o);
 }
 

@@ -125,7 +125,7 @@ void GameObject::SetRotation(Quat r) {
 
 void GameObject::QueuePoseChange() {
   poseQueued_ = true;
-  world_->QueueMoved(*this);
+  WorldInternal::QueueMoved(*world_, *this);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {

@@ -5,7 +5,7 @@
 // takes effect at the end of the frame.
 //
 // Every write to the transform or the parent queues the object, once, in its world's list
-// of moved objects (World::TakeMovedObjects); the physics takes that list each step and
+// of moved objects (WorldInternal::TakeMovedObjects); the physics takes that list each step and
 // looks again only at the colliders at and below those objects, so what stands still
 // costs nothing per step.
 #pragma once

@@ -135,10 +135,6 @@ class World {
 
   // --- Platform services ---------------------------------------------------------------
   PhysicsWorld& physics() { return *physics_; }
-  // Objects whose transform or parent was written since the physics last took them, each
-  // once and still alive, in the order they first moved (objects queue themselves).
-  void QueueMoved(const GameObject& object) { movedObjects_.push_back(object.GetHandle()); }
-  void TakeMovedObjects(std::vector<GameObject*>& out);
   // Ends the frame loop after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -163,6 +159,8 @@ class World {
   void ActivateComponent(Component& component);    // object became active: Awake, OnEnable
   void DeactivateComponent(Component& component);  // object became inactive: OnDisable, routines end
   void QueueStart(Component& component);
+  void QueueMoved(const GameObject& object) { movedObjects_.push_back(object.GetHandle()); }
+  void TakeMovedObjects(std::vector<GameObject*>& out);
   void ClickObject(GameObject& object);
   // Takes ownership of objects built outside the world (a scene, a copy) and wakes them.
   void AdoptTree(std::vector<std::unique_ptr<GameObject>> objects);

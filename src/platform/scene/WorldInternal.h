@@ -4,6 +4,8 @@
 // AddComponent and Component::SetEnabled, which call in here.
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/World.h"
 
 namespace platform {
@@ -17,6 +19,12 @@ class WorldInternal {
   static void ActivateComponent(World& world, Component& component) { world.ActivateComponent(component); }
   // Its object became inactive: OnDisable when OnEnable was delivered; its routines end.
   static void DeactivateComponent(World& world, Component& component) { world.DeactivateComponent(component); }
+  // The object's transform or parent was written: it joins the list of moved objects
+  // (once until the list is taken; GameObject keeps track of that).
+  static void QueueMoved(World& world, const GameObject& object) { world.QueueMoved(object); }
+  // The objects that moved since the last call, still alive, in the order they first
+  // moved; the physics takes them at each sync and looks again only at their colliders.
+  static void TakeMovedObjects(World& world, std::vector<GameObject*>& out) { world.TakeMovedObjects(out); }
 };
 
 }  // namespace platform

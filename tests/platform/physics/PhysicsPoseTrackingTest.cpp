@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
+#include "platform/scene/Registration.h"
 #include "support/TestWorld.h"
 
 namespace platform {
