@@ -39,6 +39,10 @@ struct OperationInfo;
 
 class CallScheduler {
  public:
+  CallScheduler() = default;
+  CallScheduler(const CallScheduler&) = delete;  // it remembers a place in its own calendar
+  CallScheduler& operator=(const CallScheduler&) = delete;
+
   // A callable stored in place: a thunk and up to 16 bytes of payload.
   struct Callable {
     void (*thunk)(Component& target, const unsigned char* payload) = nullptr;
