@@ -104,13 +104,11 @@ void FinishType(TypeInfo& info, void* prototype);
 void ReportCallbackFailure(World& world, Component& component, const char* what);
 
 template <class T, bool kLate>
-size_t RunBatch(World& world, const std::vector<UpdateSlot>& list, size_t begin) {
-  // The list is read again at each step: a callback may add components (they wait for
-  // their Start, so they are skipped here).
-  const TypeInfo* type = list[begin].type;
-  size_t i = begin;
-  for (; i < list.size() && list[i].type == type; ++i) {
-    Component* c = list[i].component;
+void RunBatch(World& world, const std::vector<Component*>& list, size_t begin, size_t end) {
+  // The list's size is read again at each step: a removal at once (tests and tools) may
+  // shorten it.
+  for (size_t i = begin; i < end && i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c->RunsThisFrame()) continue;
     try {
       if constexpr (kLate) {
@@ -122,7 +120,6 @@ size_t RunBatch(World& world, const std::vector<UpdateSlot>& list, size_t begin)
       ReportCallbackFailure(world, *c, kLate ? "LateUpdate" : "Update");
     }
   }
-  return i;
 }
 
 template <class T>

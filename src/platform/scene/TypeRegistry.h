@@ -51,10 +51,11 @@ struct OperationInfo {
   std::function<void(Component&, const OpArg&)> call;
 };
 
-// One entry of the world's Update (or LateUpdate) list: the component and its class, kept
-// side by side so that runs of one class are found without touching the components.
-struct UpdateSlot {
-  Component* component;
+// A run of the world's Update (or LateUpdate) list: list[begin, end) are components of
+// one class. The list itself holds only the components (in creation order), so the frame
+// loop reads as little as it can; the runs say which batch runs which part of it.
+struct UpdateRun {
+  size_t begin, end;
   const TypeInfo* type;
 };
 
@@ -68,10 +69,9 @@ struct TypeInfo {
   std::vector<OperationInfo> ops;
   bool hasUpdate = false;      // overrides Update
   bool hasLateUpdate = false;  // overrides LateUpdate
-  // Runs Update (or LateUpdate) of the run of components of this exact class that starts
-  // at list[begin], each guarded, skipping those not started or not enabled-and-active;
-  // returns where the run ends. Direct calls, no virtual dispatch.
-  using BatchFn = size_t (*)(World& world, const std::vector<UpdateSlot>& list, size_t begin);
+  // Runs Update (or LateUpdate) of list[begin, end), all of this exact class, each guarded,
+  // skipping those not started or not enabled-and-active. Direct calls, no virtual dispatch.
+  using BatchFn = void (*)(World& world, const std::vector<Component*>& list, size_t begin, size_t end);
   BatchFn updateBatch = nullptr;
   BatchFn lateUpdateBatch = nullptr;
 

@@ -13,6 +13,37 @@ namespace platform {
 
 namespace {
 World* gCurrent = nullptr;
+
+// The Update lists: components in creation order, cut into runs of one class.
+void AppendToUpdateList(std::vector<Component*>& list, std::vector<UpdateRun>& runs, Component& c, const TypeInfo& type) {
+  list.push_back(&c);
+  if (!runs.empty() && runs.back().type == &type && runs.back().end + 1 == list.size()) {
+    ++runs.back().end;
+  } else {
+    runs.push_back({list.size() - 1, list.size(), &type});
+  }
+}
+
+template <class Dead>
+void RemoveFromUpdateList(std::vector<Component*>& list, std::vector<UpdateRun>& runs, Dead&& dead) {
+  size_t out = 0;
+  std::vector<UpdateRun> kept;
+  kept.reserve(runs.size());
+  for (const UpdateRun& run : runs) {
+    const size_t begin = out;
+    for (size_t i = run.begin; i < run.end; ++i) {
+      if (!dead(list[i])) list[out++] = list[i];
+    }
+    if (out == begin) continue;
+    if (!kept.empty() && kept.back().type == run.type && kept.back().end == begin) {
+      kept.back().end = out;  // the run between two of one class is gone: they join
+    } else {
+      kept.push_back({begin, out, run.type});
+    }
+  }
+  list.resize(out);
+  runs = std::move(kept);
+}
 constexpr int kMaxPhysicsStepsPerFrame = 5;
 constexpr int kMaxRemovalRounds = 16;
 }  // namespace
@@ -41,7 +72,9 @@ World::~World() {
   scheduler_.Clear();
   components_.clear();
   updaters_.clear();
+  updateRuns_.clear();
   lateUpdaters_.clear();
+  lateUpdateRuns_.clear();
   objects_.clear();
   owned_.clear();
   // Colliders and bodies leave the physics world in their destructors: it goes last.
@@ -88,8 +121,8 @@ void World::AdoptTree(std::vector<std::unique_ptr<GameObject>> objects) {
 void World::RegisterComponent(Component& component) {
   components_.push_back(&component);
   const TypeInfo& type = component.Type();
-  if (type.hasUpdate) updaters_.push_back({&component, &type});
-  if (type.hasLateUpdate) lateUpdaters_.push_back({&component, &type});
+  if (type.hasUpdate) AppendToUpdateList(updaters_, updateRuns_, component, type);
+  if (type.hasLateUpdate) AppendToUpdateList(lateUpdaters_, lateUpdateRuns_, component, type);
 }
 
 void World::ActivateComponent(Component& c) {
@@ -174,8 +207,8 @@ void World::DestroyNow(const std::vector<GameObject*>& objects, const std::vecto
   std::unordered_set<const GameObject*> deadObjects(objects.begin(), objects.end());
   auto isDead = [&](Component* c) { return deadComps.count(c) != 0; };
   std::erase_if(components_, isDead);
-  std::erase_if(updaters_, [&](const UpdateSlot& slot) { return isDead(slot.component); });
-  std::erase_if(lateUpdaters_, [&](const UpdateSlot& slot) { return isDead(slot.component); });
+  RemoveFromUpdateList(updaters_, updateRuns_, isDead);
+  RemoveFromUpdateList(lateUpdaters_, lateUpdateRuns_, isDead);
   // Components removed on their own (their object stays).
   for (Component* c : comps) {
     GameObject* owner = c->owner_;
@@ -368,28 +401,31 @@ void World::ClickObject(GameObject& object) {
   }
 }
 
-void World::RunUpdates() { RunUpdateList(updaters_, false); }
+void World::RunUpdates() { RunUpdateList(updaters_, updateRuns_, false); }
 
-void World::RunLateUpdates() { RunUpdateList(lateUpdaters_, true); }
+void World::RunLateUpdates() { RunUpdateList(lateUpdaters_, lateUpdateRuns_, true); }
 
 // Creation order; runs of components of one final class go through that class's batch,
-// which calls Update directly instead of through the virtual table.
-void World::RunUpdateList(const std::vector<UpdateSlot>& list, bool late) {
-  size_t i = 0;
-  while (i < list.size()) {
-    const TypeInfo* type = list[i].type;
-    TypeInfo::BatchFn batch = late ? type->lateUpdateBatch : type->updateBatch;
-    if (batch == nullptr) {
-      Component* c = list[i++].component;
+// which calls Update directly instead of through the virtual table. The runs are read
+// again at each step: a callback may add components (they join the last run or a new one,
+// and wait for their Start, so this pass skips them anyway).
+void World::RunUpdateList(const std::vector<Component*>& list, const std::vector<UpdateRun>& runs, bool late) {
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const UpdateRun run = runs[r];
+    TypeInfo::BatchFn batch = late ? run.type->lateUpdateBatch : run.type->updateBatch;
+    if (batch != nullptr) {
+      batch(*this, list, run.begin, run.end);
+      continue;
+    }
+    for (size_t i = run.begin; i < run.end && i < list.size(); ++i) {
+      Component* c = list[i];
       if (!c->RunsThisFrame()) continue;
       if (late) {
         Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
       } else {
         Guard(*c, "Update", [c] { c->Update(); });
       }
-      continue;
     }
-    i = batch(*this, list, i);
   }
 }
 

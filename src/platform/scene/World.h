@@ -35,7 +35,7 @@
 namespace platform {
 
 class PhysicsWorld;
-struct UpdateSlot;
+struct UpdateRun;
 class Collider;
 class SceneLibrary;
 class SceneStager;
@@ -176,7 +176,7 @@ class World {
   void RunPhysics();
   void RunClicks(std::vector<Input::PendingClick> clicks);
   void RunUpdates();
-  void RunUpdateList(const std::vector<UpdateSlot>& list, bool late);
+  void RunUpdateList(const std::vector<Component*>& list, const std::vector<UpdateRun>& runs, bool late);
   void RunTimedCalls();
   void RunRoutines();
   void RunLateUpdates();
@@ -195,8 +195,10 @@ class World {
   std::vector<GameObject*> objects_;
   std::vector<std::unique_ptr<GameObject>> owned_;  // roots and children alike
   std::vector<Component*> components_;
-  std::vector<UpdateSlot> updaters_;
-  std::vector<UpdateSlot> lateUpdaters_;
+  std::vector<Component*> updaters_;  // with Update, in creation order
+  std::vector<UpdateRun> updateRuns_;  // its runs of one class each
+  std::vector<Component*> lateUpdaters_;
+  std::vector<UpdateRun> lateUpdateRuns_;
   std::vector<Handle> startQueue_;
   std::vector<Handle> pendingObjectRemovals_;
   std::vector<Handle> pendingComponentRemovals_;

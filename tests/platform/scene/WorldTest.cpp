@@ -1,6 +1,8 @@
 // Lifecycle order, activation, removal at the end of the frame and spawning copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,98 @@ TEST_F(WorldTest, OnEnableThatDeactivatesItsObjectLeavesItInactive) {
   w.Frames(1);
   EXPECT_EQ(after.updates, 0);
   EXPECT_EQ(s.updates, 1);
+}
+
+// --- Update order -----------------------------------------------------------------------------
+
+std::vector<std::string> gOrder;
+
+// Records its label each Update; `onUpdate` lets a case act from inside the loop.
+class OrderFinal final : public Component {
+  GAME_COMPONENT(OrderFinal)
+  std::string label;
+  std::function<void()> onUpdate;
+  void Update() override {
+    gOrder.push_back(label);
+    if (onUpdate) onUpdate();
+  }
+};
+GAME_REGISTER(OrderFinal) {}
+
+class OrderOther final : public Component {
+  GAME_COMPONENT(OrderOther)
+  std::string label;
+  void Update() override { gOrder.push_back(label); }
+};
+GAME_REGISTER(OrderOther) {}
+
+// Not final: its Update is reached through the virtual table, one component at a time.
+class OrderOpen : public Component {
+  GAME_COMPONENT(OrderOpen)
+  std::string label;
+  void Update() override { gOrder.push_back(label); }
+};
+GAME_REGISTER(OrderOpen) {}
+
+// Components of three classes, interleaved, through removals (runs of one class that meet
+// again), additions and disabling from inside the loop, and a failing Update: every frame
+// runs exactly the started, enabled ones, in creation order.
+TEST_F(WorldTest, UpdateKeepsCreationOrderThroughRemovalsAdditionsAndFailures) {
+  gOrder.clear();
+  GameObject& o = w.Make("o");
+  std::vector<Component*> made;
+  auto add = [&](char kind, const std::string& label) -> Component* {
+    Component* c = nullptr;
+    if (kind == 'F') c = o.AddComponent<OrderFinal>(), static_cast<OrderFinal*>(c)->label = label;
+    if (kind == 'O') c = o.AddComponent<OrderOther>(), static_cast<OrderOther*>(c)->label = label;
+    if (kind == 'V') c = o.AddComponent<OrderOpen>(), static_cast<OrderOpen*>(c)->label = label;
+    return c;
+  };
+  auto* f1 = static_cast<OrderFinal*>(add('F', "f1"));
+  Component* o1 = add('O', "o1");
+  auto* f2 = static_cast<OrderFinal*>(add('F', "f2"));
+  Component* f3 = add('F', "f3");
+  add('V', "v1");
+  Component* o2 = add('O', "o2");
+  auto* f4 = static_cast<OrderFinal*>(add('F', "f4"));
+  add('V', "v2");
+  auto frame = [&] {
+    gOrder.clear();
+    w.Frames(1);
+    return gOrder;
+  };
+  using Order = std::vector<std::string>;
+  EXPECT_EQ(frame(), (Order{"f1", "o1", "f2", "f3", "v1", "o2", "f4", "v2"}));
+
+  w->Destroy(*o1);  // f1 and f2, f3 become one run
+  EXPECT_EQ(frame(), (Order{"f1", "o1", "f2", "f3", "v1", "o2", "f4", "v2"})) << "removal waits for the frame's end";
+  EXPECT_EQ(frame(), (Order{"f1", "f2", "f3", "v1", "o2", "f4", "v2"}));
+
+  // From inside f2: f3 is switched off (it does not run now), a new one comes (next frame).
+  f2->onUpdate = [&] {
+    f3->SetEnabled(false);
+    add('F', "f5");
+    add('O', "o3");
+    f2->onUpdate = nullptr;
+  };
+  EXPECT_EQ(frame(), (Order{"f1", "f2", "v1", "o2", "f4", "v2"}));
+  EXPECT_EQ(frame(), (Order{"f1", "f2", "v1", "o2", "f4", "v2", "f5", "o3"}));
+  f3->SetEnabled(true);
+  EXPECT_EQ(frame(), (Order{"f1", "f2", "f3", "v1", "o2", "f4", "v2", "f5", "o3"}));
+
+  // A failing Update stops that one callback only, inside a run and at its end.
+  f1->onUpdate = [] { throw std::runtime_error("boom"); };
+  f4->onUpdate = [] { throw std::runtime_error("bang"); };
+  EXPECT_EQ(frame(), (Order{"f1", "f2", "f3", "v1", "o2", "f4", "v2", "f5", "o3"}));
+  EXPECT_EQ(DebugLog::Get().Count("Error in Update of OrderFinal on 'o': boom"), 1);
+  EXPECT_EQ(DebugLog::Get().Count("Error in Update of OrderFinal on 'o': bang"), 1);
+  f1->onUpdate = nullptr;
+  f4->onUpdate = nullptr;
+
+  w->Destroy(*o2);
+  w->Destroy(*f4);
+  frame();
+  EXPECT_EQ(frame(), (Order{"f1", "f2", "f3", "v1", "v2", "f5", "o3"}));
 }
 
 }  // namespace
