@@ -359,7 +359,7 @@ void PhysicsWorld::State::RefreshMovingSolids() {
 }
 
 void PhysicsWorld::State::PrepareQuery() {
-  if (classifyAll || listsDirty || gridDirty || syncedFrame != Time::frameCount()) Sync(false);
+  if (classifyAll || listsDirty || gridDirty || !dirtySlots.empty() || syncedFrame != Time::frameCount()) Sync(false);
 }
 
 // --- Registration -----------------------------------------------------------------------------

@@ -97,7 +97,7 @@ class Collider : public Component {
     ReadShape(params);
     return params;
   }
-  // Fills `params` from the fields (in place: the physics step reads every collider's).
+  // Fills `params` from the fields (in place: the physics reads them often).
   virtual void ReadShape(physics::ShapeParams& params) const = 0;
   // The fields were changed: the physics reads them again at the next step or query.
   void ShapeChanged();

@@ -316,5 +316,20 @@ TEST(PhysicsPoseTracking, RandomEditsAgreeWithFreshShapes) {
   }
 }
 
+// A static collider's new fields count from the next query on, in the same frame too.
+TEST(PhysicsPoseTracking, ShapeChangedIsSeenByTheNextQuery) {
+  Town t;
+  auto* wall = t.zone->AddComponent<BoxCollider>();  // solid, around the zone at (20, 1, 0)
+  t.Frames(2);
+  auto hit = t.w->physics().Raycast({0, 1, 0}, {1, 0, 0}, 100);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 19.5f, 1e-4f);
+  wall->size = {10, 1, 1};
+  wall->ShapeChanged();
+  hit = t.w->physics().Raycast({0, 1, 0}, {1, 0, 0}, 100);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 15.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace platform
