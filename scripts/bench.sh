@@ -3,7 +3,8 @@
 # prints the ratios the runtime is held to, each from medians of this one run:
 #   - a frame of the 10,000-prop town against the 1,000-prop one (at most 1.1);
 #   - Update dispatch of 10,000 components against the hand-written loop (at most 1.3);
-#   - the time per timed call fired with 100,000 pending (at most 100 ns).
+#   - the time per timed call fired with 100,000 pending (at most 100 ns);
+#   - a gameplay frame with the autopilot reading the screen against a plain one (at most 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -26,4 +27,5 @@ awk '
     ratio("frame, 10,000 props / 1,000 props", "BM_PhysicsFrame_StaticProps/10000", "BM_PhysicsFrame_StaticProps/1000", "1.1")
     ratio("Update, components / hand-written loop", "BM_UpdateDispatch_Components/10000", "BM_UpdateDispatch_HandLoop/10000", "1.3")
     if ("BM_TimedCall_Fire" in t) printf "%-44s %6.1f  (goal <= 100)\n", "timed call fired, ns per call", t["BM_TimedCall_Fire"] / 100000
+    ratio("gameplay frame, autopilot / plain", "BM_MainSceneFrame/6/1/iterations:600", "BM_MainSceneFrame/6/0/iterations:600", "2")
   }' "$out"

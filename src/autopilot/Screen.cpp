@@ -33,7 +33,9 @@ const ShownButton* ScreenView::Button(std::string_view caption) const {
 
 ScreenView ReadScreen(platform::World& world, platform::Vec2 screenSize) {
   ScreenView view;
-  const platform::UiLayout layout = platform::UiFrame::Of(world)->Layout(screenSize);
+  // Read every frame: the layout's storage is kept from one look to the next.
+  static thread_local platform::UiLayout layout;
+  platform::UiFrame::Of(world)->LayoutInto(screenSize, layout);
   const std::vector<UiElement>& elements = layout.elements();
   const platform::TypeInfo& buttonType = platform::Button::StaticType();
   for (size_t i = 0; i < elements.size(); ++i) {

@@ -96,17 +96,78 @@ SceneLook LookAtScene(platform::World& world) {
   return look;
 }
 
-bool IsSelf(const GameObject& hit, const GameObject* self) {
-  return self != nullptr && (&hit == self || hit.IsChildOf(*self));
+// The objects tagged "Player" and "PlayerCar" and the step volumes of every level (the
+// trigger colliders under the levels' root, shown or not, in the order a walk of the levels
+// meets them), listed like the cameras: once, and again only when the scene's shape changes.
+// Each frame reads only their state. Tags are the content's and are not rewritten in play;
+// a listed object is still checked to carry its tag.
+struct SceneCast {
+  std::vector<platform::Handle> players, cars;
+  struct Step {
+    platform::Handle collider;
+    std::string name;
+    // What Marked reads: the effects at and below the volume (in the order a walk meets
+    // them, active or not) and its first map marker.
+    std::vector<platform::Handle> effects;
+    platform::Handle marker;
+  };
+  std::vector<Step> steps;
+};
+
+const SceneCast& CastOf(platform::World& world, const std::string& levelsRoot) {
+  static platform::SceneShape listedFor;
+  static std::string listedRoot;
+  static SceneCast cast;
+  const platform::SceneShape shape = platform::SceneShape::Of(world);
+  if (shape == listedFor && levelsRoot == listedRoot) return cast;
+  listedFor = shape;
+  listedRoot = levelsRoot;
+  cast = {};
+  for (GameObject* o : world.objects()) {
+    if (o->CompareTag("Player")) cast.players.push_back(o->GetHandle());
+    if (o->CompareTag("PlayerCar")) cast.cars.push_back(o->GetHandle());
+  }
+  if (GameObject* levels = world.FindByName(levelsRoot)) {
+    for (GameObject* level : levels->children()) {
+      for (platform::Collider* c : level->GetComponentsInChildren<platform::Collider>(true)) {
+        if (dynamic_cast<platform::CharacterController*>(c) != nullptr) continue;
+        GameObject& o = c->gameObject();
+        SceneCast::Step step{c->GetHandle(), platform::Describe(o), {}, {}};
+        for (auto* effect : o.GetComponentsInChildren<platform::ParticleEffect>(true)) {
+          step.effects.push_back(effect->GetHandle());
+        }
+        if (auto* marker = o.GetComponent<platform::MapMarker>()) step.marker = marker->GetHandle();
+        cast.steps.push_back(std::move(step));
+      }
+    }
+  }
+  return cast;
 }
 
-bool Marked(const GameObject& o) {
-  for (auto* effect : o.GetComponentsInChildren<platform::ParticleEffect>()) {
-    if (effect->isPlaying()) return true;
+// A step volume shows a marker: an effect playing at or below it (on an active object), its
+// map marker shown, or marker pieces under it switched on.
+bool Marked(const GameObject& o, const SceneCast::Step& step) {
+  for (platform::Handle h : step.effects) {
+    auto* effect = static_cast<platform::ParticleEffect*>(platform::HandleTable::Get().Resolve(h));
+    if (effect != nullptr && effect->gameObject().activeInHierarchy() && effect->isPlaying()) return true;
   }
-  if (auto* marker = o.GetComponent<platform::MapMarker>(); marker != nullptr && marker->Shown()) return true;
+  auto* marker = static_cast<platform::MapMarker*>(platform::HandleTable::Get().Resolve(step.marker));
+  if (marker != nullptr && marker->Shown()) return true;
   return std::any_of(o.children().begin(), o.children().end(),
                      [](const GameObject* c) { return c->activeInHierarchy(); });
+}
+
+// World::FindWithTag's answer (the first active object with the tag), from the listed ones.
+GameObject* FirstActive(const std::vector<platform::Handle>& listed, std::string_view tag) {
+  for (platform::Handle h : listed) {
+    auto* o = static_cast<GameObject*>(platform::HandleTable::Get().Resolve(h));
+    if (o != nullptr && o->activeInHierarchy() && o->CompareTag(tag)) return o;
+  }
+  return nullptr;
+}
+
+bool IsSelf(const GameObject& hit, const GameObject* self) {
+  return self != nullptr && (&hit == self || hit.IsChildOf(*self));
 }
 
 // A car has passed `point` once it is beyond the line through it square to the way on.
@@ -203,8 +264,9 @@ std::optional<Vec3> SideStep(platform::World& world, const GameObject& me, Vec3 
 
 Sight LookAround(platform::World& world, const std::string& levelsRoot) {
   Sight sight;
-  GameObject* player = world.FindWithTag("Player");
-  GameObject* car = world.FindWithTag("PlayerCar");
+  const SceneCast& cast = CastOf(world, levelsRoot);
+  GameObject* player = FirstActive(cast.players, "Player");
+  GameObject* car = FirstActive(cast.cars, "PlayerCar");
   const SceneLook scene = LookAtScene(world);
   if (auto* map = scene.map) {
     GameObject* tracked = map->target.Get();
@@ -219,18 +281,12 @@ Sight LookAround(platform::World& world, const std::string& levelsRoot) {
                                                 follow->target.Get() == sight.me);
   }
 
-  GameObject* levels = world.FindByName(levelsRoot);
-  if (levels == nullptr) return sight;
-  for (GameObject* level : levels->children()) {
-    if (!level->activeInHierarchy()) continue;
-    for (platform::Collider* c : level->GetComponentsInChildren<platform::Collider>()) {
-      if (!c->isTrigger || !c->isActiveAndEnabled() || dynamic_cast<platform::CharacterController*>(c) != nullptr) {
-        continue;
-      }
-      GameObject& o = c->gameObject();
-      if (o.IsBeingDestroyed()) continue;
-      sight.steps.push_back({c->GetHandle(), platform::Describe(o), c->bounds().center(), Marked(o)});
-    }
+  for (const SceneCast::Step& step : cast.steps) {
+    auto* c = static_cast<platform::Collider*>(platform::HandleTable::Get().Resolve(step.collider));
+    if (c == nullptr || !c->isTrigger || !c->isActiveAndEnabled()) continue;
+    GameObject& o = c->gameObject();
+    if (o.IsBeingDestroyed()) continue;
+    sight.steps.push_back({step.collider, step.name, c->bounds().center(), Marked(o, step)});
   }
   return sight;
 }

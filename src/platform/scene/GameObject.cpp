@@ -62,6 +62,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  WorldInternal::HierarchyChanged(*world_);
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);

@@ -132,6 +132,9 @@ class World {
   const std::string& sceneName() const { return sceneName_; }
   // Scene loads that failed on content errors since the world was made.
   int contentErrorCount() const { return contentErrorCount_; }
+  // Changes whenever an object is given another parent. With the set of objects and
+  // components, it tells a cache of the hierarchy (the UI's draw list) whether to look again.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // --- Platform services ---------------------------------------------------------------
   PhysicsWorld& physics() { return *physics_; }
@@ -160,6 +163,7 @@ class World {
   void DeactivateComponent(Component& component);  // object became inactive: OnDisable, routines end
   void QueueStart(Component& component);
   void QueueMoved(const GameObject& object) { movedObjects_.push_back(object.GetHandle()); }
+  void HierarchyChanged() { ++hierarchyVersion_; }
   void TakeMovedObjects(std::vector<GameObject*>& out);
   void ClickObject(GameObject& object);
   // Takes ownership of objects built outside the world (a scene, a copy) and wakes them.
@@ -209,6 +213,7 @@ class World {
   size_t deadRoutines_ = 0;  // ended but not yet swept from routines_
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<Handle> movedObjects_;
+  uint64_t hierarchyVersion_ = 0;
   double physicsAccumulator_ = 0;
   std::shared_ptr<SceneLibrary> library_;
   std::string sceneName_;

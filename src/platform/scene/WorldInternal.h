@@ -22,6 +22,8 @@ class WorldInternal {
   // The object's transform or parent was written: it joins the list of moved objects
   // (once until the list is taken; GameObject keeps track of that).
   static void QueueMoved(World& world, const GameObject& object) { world.QueueMoved(object); }
+  // An object was given another parent (World::hierarchyVersion).
+  static void HierarchyChanged(World& world) { world.HierarchyChanged(); }
   // The objects that moved since the last call, still alive, in the order they first
   // moved; the physics takes them at each sync and looks again only at their colliders.
   static void TakeMovedObjects(World& world, std::vector<GameObject*>& out) { world.TakeMovedObjects(out); }

@@ -1,6 +1,7 @@
 #include "platform/ui/UiFrame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Time.h"
 #include "platform/ui/OnScreenControl.h"
@@ -52,7 +53,35 @@ SceneShape SceneShape::Of(const World& world) {
   const std::vector<GameObject*>& objects = world.objects();
   return {&world, objects.size(), HandleTable::Get().LiveCount(),
           objects.empty() ? Handle{} : objects.front()->GetHandle(),
-          objects.empty() ? Handle{} : objects.back()->GetHandle()};
+          objects.empty() ? Handle{} : objects.back()->GetHandle(), world.hierarchyVersion()};
+}
+
+namespace {
+
+// The sortingOrder a root canvas object is drawn in: its first enabled canvas's, else its
+// first canvas's; nullopt when it carries none (any more).
+std::optional<int> RootOrder(const GameObject& o) {
+  const TypeInfo& canvasType = Canvas::StaticType();
+  const Canvas* first = nullptr;
+  for (const auto& c : o.components()) {
+    if (&c->Type() != &canvasType || c->IsBeingDestroyed()) continue;
+    const auto* canvas = static_cast<const Canvas*>(c.get());
+    if (canvas->enabled()) return canvas->sortingOrder;
+    if (first == nullptr) first = canvas;
+  }
+  if (first == nullptr) return std::nullopt;
+  return first->sortingOrder;
+}
+
+}  // namespace
+
+bool UiFrame::RootsInOrder() const {
+  for (const Root& root : roots_) {
+    if (!Alive(root.object, root.handle)) return false;
+    const std::optional<int> order = RootOrder(*root.object);
+    if (!order || *order != root.order) return false;
+  }
+  return true;
 }
 
 UiFrame UiFrame::Build(const World& world) {
@@ -61,19 +90,11 @@ UiFrame UiFrame::Build(const World& world) {
     GameObject* object;
   };
   std::vector<Root> roots;
-  const TypeInfo& canvasType = Canvas::StaticType();
   for (const auto& [o, handle] : CanvasObjects(world)) {
     if (!Alive(o, handle) || o->IsBeingDestroyed()) continue;
-    const Canvas* first = nullptr;
-    const Canvas* enabled = nullptr;
-    for (const auto& c : o->components()) {
-      if (&c->Type() != &canvasType || c->IsBeingDestroyed()) continue;
-      const auto* canvas = static_cast<const Canvas*>(c.get());
-      if (first == nullptr) first = canvas;
-      if (enabled == nullptr && canvas->enabled()) enabled = canvas;
-    }
-    if (first == nullptr || HasCanvasAbove(*o)) continue;
-    roots.push_back({(enabled != nullptr ? enabled : first)->sortingOrder, o});
+    const std::optional<int> order = RootOrder(*o);
+    if (!order || HasCanvasAbove(*o)) continue;
+    roots.push_back({*order, o});
   }
   // Stable: canvases of one order keep the order their objects were made in.
   std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
@@ -87,7 +108,10 @@ UiFrame UiFrame::Build(const World& world) {
       out[static_cast<size_t>(index)].subtreeEnd = static_cast<int>(out.size());
     }
   };
-  for (const Root& root : roots) Walk::Append(*root.object, -1, frame.entries_);
+  for (const Root& root : roots) {
+    Walk::Append(*root.object, -1, frame.entries_);
+    frame.roots_.push_back({root.object, root.object->GetHandle(), root.order});
+  }
   return frame;
 }
 
@@ -96,18 +120,27 @@ std::shared_ptr<const UiFrame> UiFrame::Of(const World& world) {
   static uint64_t cachedFrame = 0;
   static std::shared_ptr<const UiFrame> cached;
   const SceneShape shape = SceneShape::Of(world);
-  if (cached == nullptr || !(shape == cachedShape) || Time::frameCount() != cachedFrame) {
+  // The roots' order is looked at once a frame; nothing between two looks of one frame can
+  // re-order them but a handler, whose change shows from the next frame as documented.
+  const bool checked = cachedFrame == Time::frameCount();
+  if (cached == nullptr || !(shape == cachedShape) || (!checked && !cached->RootsInOrder())) {
     cached = std::make_shared<const UiFrame>(Build(world));
     cachedShape = shape;
-    cachedFrame = Time::frameCount();
   }
+  cachedFrame = Time::frameCount();
   return cached;
 }
 UiLayout UiFrame::Layout(Vec2 screenSize) const {
   UiLayout layout;
+  LayoutInto(screenSize, layout);
+  return layout;
+}
+
+void UiFrame::LayoutInto(Vec2 screenSize, UiLayout& layout) const {
   layout.screen_ = screenSize;
-  layout.elements_.resize(entries_.size());
-  // What each element's children are laid out in, and the groups' sums so far.
+  layout.elements_.assign(entries_.size(), UiElement{});
+  // What each shown element's children are laid out in, and the groups' sums so far; an
+  // entry is written before any child reads it, so the buffer is kept from call to call.
   struct Inherited {
     Rect childRect;
     float scale = 1;
@@ -115,7 +148,8 @@ UiLayout UiFrame::Layout(Vec2 screenSize) const {
     bool blocks = true;
     bool interactable = true;
   };
-  std::vector<Inherited> inherited(entries_.size());
+  static thread_local std::vector<Inherited> inherited;
+  inherited.resize(entries_.size());
   const Rect screen{0, 0, screenSize.x, screenSize.y};
   const TypeInfo& groupType = CanvasGroup::StaticType();
   const TypeInfo& rectType = RectTransform::StaticType();
@@ -132,7 +166,17 @@ UiLayout UiFrame::Layout(Vec2 screenSize) const {
     e.object = entry.object;
     e.parent = entry.parent;
     e.subtreeEnd = entry.subtreeEnd;
-    if (!Alive(entry.object, entry.handle) || !entry.object->activeInHierarchy()) continue;
+    if (!Alive(entry.object, entry.handle) || !entry.object->activeInHierarchy()) {
+      // Nothing below a hidden element is shown: pass its subtree over.
+      const size_t end = static_cast<size_t>(entry.subtreeEnd);
+      for (size_t j = i + 1; j < end; ++j) {
+        layout.elements_[j].object = entries_[j].object;
+        layout.elements_[j].parent = entries_[j].parent;
+        layout.elements_[j].subtreeEnd = entries_[j].subtreeEnd;
+      }
+      i = end - 1;
+      continue;
+    }
     if (entry.parent >= 0 && !layout.elements_[static_cast<size_t>(entry.parent)].shown) continue;
     GameObject& o = *entry.object;
     Inherited in;
@@ -190,7 +234,6 @@ UiLayout UiFrame::Layout(Vec2 screenSize) const {
     }
     inherited[i] = in;
   }
-  return layout;
 }
 
 std::vector<GameObject*> UiFrame::ShownObjects() const {

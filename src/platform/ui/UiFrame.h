@@ -11,20 +11,23 @@
 // The list (UiFrame) holds every object under a root canvas, shown or not, in draw order:
 // root canvases by sortingOrder (ties: the canvas whose object was made first), each tree
 // in pre-order, with each entry's parent entry and the end of its subtree. UiFrame::Of
-// keeps one list and builds it anew when the frame advances (Time::frameCount), or the
-// world is another or has gained or lost objects or components. Which objects carry a
-// canvas is looked for again only on such a change, not every frame. Objects are kept with
-// their handles and checked on every use: a removed object is skipped, never touched.
-// Objects moved to another parent, or canvases re-ordered, between two frames show so from
-// the next frame on.
+// keeps one list and builds it anew when the world is another or its shape changed (objects
+// or components made or removed, an object given another parent), or a root canvas's
+// sortingOrder (checked at every first use in a frame) is not what the list was built
+// with; otherwise the list carries over to the next frame. Which objects carry a canvas is
+// looked for again only when the shape changes. Objects are kept with their handles and
+// checked on every use: a removed object is skipped, never touched. Objects moved to
+// another parent, or canvases re-ordered, inside a frame show so from the next frame on.
 //
 // The layout (UiLayout) is worked out from the list when asked, in one pass, parents before
 // children: which entries are shown, each one's rectangle, alpha, whether it catches the
 // pointer, and which element receives its click and whether that takes clicks now. It reads
 // the fields as they are at that moment; it holds raw pointers, so it is used at once and
-// never kept across a frame.
+// never kept across a frame. A hidden element's subtree is passed over without a look at its
+// objects (their entries say only object, parent and subtree).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,15 +37,17 @@ namespace platform {
 
 class OnScreenControl;
 
-// What a look at a world that is kept between frames depends on: which world, and its set of
+// What a look at a world that is kept between frames depends on: which world, its set of
 // objects and components (their number, the first and the last object, and the process's
-// count of live objects and components, which a component added or removed changes). Two
-// equal shapes mean nothing was made or removed in between, as far as a cache needs to know.
+// count of live objects and components, which a component added or removed changes), and
+// its hierarchy (World::hierarchyVersion, which a new parent changes). Two equal shapes
+// mean nothing was made, removed or re-parented in between, as far as a cache needs to know.
 struct SceneShape {
   const World* world = nullptr;
   size_t objects = 0;
   size_t live = 0;
   Handle first, last;
+  uint64_t hierarchy = 0;
   bool operator==(const SceneShape&) const = default;
 
   static SceneShape Of(const World& world);
@@ -103,6 +108,8 @@ class UiFrame {
 
   // Works the layout out now, on a screen of `screenSize` pixels.
   UiLayout Layout(Vec2 screenSize) const;
+  // The same into `out`, whose storage is reused (a reader that looks every frame).
+  void LayoutInto(Vec2 screenSize, UiLayout& out) const;
   // The shown objects in draw order (UiDrawList).
   std::vector<GameObject*> ShownObjects() const;
   size_t size() const { return entries_.size(); }
@@ -114,7 +121,15 @@ class UiFrame {
     int parent;  // -1 for a root canvas
     int subtreeEnd;
   };
+  struct Root {
+    GameObject* object;
+    Handle handle;
+    int order;  // the sortingOrder the list was built with
+  };
+  // True while every root canvas is alive and keeps the sortingOrder the list was built with.
+  bool RootsInOrder() const;
   std::vector<Entry> entries_;
+  std::vector<Root> roots_;
 };
 
 }  // namespace platform

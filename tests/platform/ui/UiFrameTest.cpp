@@ -1,7 +1,10 @@
-// The frame's one UI draw list: kept through a frame and shared, built anew when the frame
-// advances or objects come and go, and never stale about what is shown or removed. (The
+// The frame's one UI draw list: kept and shared from frame to frame, built anew when objects
+// or components come and go, an object changes parent or a root canvas its order, and
+// never stale about what is shown or removed. (The
 // pointer rule itself is tested through UiHitTest in UiTest.cpp, which uses the same code.)
 #include "platform/ui/UiFrame.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -37,14 +40,41 @@ struct FrameScene {
   GameObject* Hit(Vec2 p) { return UiFrame::Of(*w)->Layout(kScreen).HitTest(p); }
 };
 
-TEST(UiFrameTest, OneListServesTheWholeFrameAndTheNextFrameGetsANewOne) {
+TEST(UiFrameTest, OneListServesTheFramesUntilTheSceneOrTheCanvasOrderChanges) {
   FrameScene s;
-  const auto first = UiFrame::Of(*s.w);
-  EXPECT_EQ(UiFrame::Of(*s.w), first) << "asked again in the same frame";
+  GameObject& other = s.w.Make("other");
+  auto* otherCanvas = other.AddComponent<Canvas>();
+  GameObject& cover = s.Button("cover", {640, 360});
+  cover.SetParent(&other);
   s.w.Frames(1);
-  const auto next = UiFrame::Of(*s.w);
-  EXPECT_NE(next, first);
-  EXPECT_EQ(first->size(), next->size()) << "the old list stays usable by whoever holds it";
+  ASSERT_EQ(s.Hit({640, 360}), &cover) << "the later canvas of the same order is on top";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool newList;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a button switched off and on", [&] { s.button->SetActive(false); s.button->SetActive(true); }, false},
+      {"a component added", [&] { s.button->AddComponent<CanvasGroup>(); }, true},
+      {"an object made", [&] { s.w.Make("loose"); }, true},
+      {"an object moved under another parent", [&] { cover.SetParent(&s.canvas); }, true},
+      {"a canvas re-ordered", [&] { otherCanvas->sortingOrder = -1; }, true},
+      {"an object removed", [&] { s.w->Destroy(other); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = UiFrame::Of(*s.w);
+    c.change();
+    s.w.Frames(1);
+    const auto after = UiFrame::Of(*s.w);
+    EXPECT_EQ(after != before, c.newList);
+    EXPECT_EQ(UiFrame::Of(*s.w), after) << "asked again in the same frame";
+    EXPECT_GT(before->size(), 0u) << "the old list stays usable by whoever holds it";
+  }
+  // What the changes did shows: the cover went under the first canvas (drawn after the
+  // button), its old canvas went behind and then away.
+  EXPECT_EQ(s.Hit({640, 360}), &cover);
+  EXPECT_EQ(UiFrame::Of(*s.w)->size(), 3u) << "the canvas, the button and the cover";
 }
 
 TEST(UiFrameTest, BetweenTwoFramesTheListSeesWhatIsShownMovedMadeAndRemoved) {
