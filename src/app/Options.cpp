@@ -41,7 +41,7 @@ bool IsTime(const std::string& text, double& out) {
 [[noreturn]] void Fail(const std::string& message) { throw BadArgument(message); }
 
 constexpr const char* kFooter = R"(Input file events: axis NAME VALUE | press BUTTON | release BUTTON | key KEY | click OBJECT-ID
-  | pointer down|move|up ID X Y (UI pixels from the bottom-left corner)
+  | touch down|move|up FINGER X Y (window pixels from the top-left, or fractions 0.0 to 1.0)
 Times of --seconds, --input and --dump-at count the seconds of the run; they agree with
 game time unless the game was paused (the run goes on while it is).
 Exit status: 0 at a normal end, 1 on a content error, 2 on a bad argument or input line,

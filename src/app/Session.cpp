@@ -77,17 +77,23 @@ int Session::Start() {
   return 0;
 }
 
+void Session::Touch(const platform::InputScript::Event& e) {
+  // As the window maps a finger: window pixels from the top-left to UI pixels from the
+  // bottom-left, fingers numbered from 1 (the window's mouse is -1).
+  const platform::Vec2 at{e.fractions ? e.x : e.x / screen_.x, e.fractions ? e.y : e.y / screen_.y};
+  const platform::Vec2 ui{at.x * screen_.x, (1.0f - at.y) * screen_.y};
+  const int64_t id = e.finger + 1;
+  if (e.name == "down") {
+    router_.Down(id, ui, *world_, screen_);
+  } else if (e.name == "move") {
+    router_.Move(id, ui, *world_, screen_);
+  } else {
+    router_.Up(id, ui, *world_, screen_);
+  }
+}
+
 void Session::Step(double frameTime) {
-  script_.FeedUntil(runTime_, [this](const platform::InputScript::Event& e) {
-    const platform::Vec2 at{e.x, e.y};
-    if (e.name == "down") {
-      router_.Down(e.pointer, at, *world_, screen_);
-    } else if (e.name == "move") {
-      router_.Move(e.pointer, at, *world_, screen_);
-    } else {
-      router_.Up(e.pointer, at, *world_, screen_);
-    }
-  });
+  script_.FeedUntil(runTime_, touchSink_ ? touchSink_ : [this](const platform::InputScript::Event& e) { Touch(e); });
   router_.BeforeFrame(*world_);
   feed_.BeforeFrame();
   if (pilot_) pilot_->BeforeFrame(*world_, runTime_);

@@ -39,13 +39,13 @@ class Session {
   int Start();
 
   // Feeds the input due by the end of the last frame (the script's, then the autopilot's)
-  // and steps the world by `frameTime`. The script's pointer events are routed by the
-  // runtime's pointer rule, as a finger on a screen of screenSize() UI pixels would be.
+  // and steps the world by `frameTime`.
   void Step(double frameTime);
-  // The UI's size in pixels that scripted pointers land on (the window's drawable size;
-  // headless, --width x --height, 1280 x 720 unless given).
-  void SetScreenSize(platform::Vec2 size) { screen_ = size; }
-  platform::Vec2 screenSize() const { return screen_; }
+  // Where the script's touches go. By default the session routes them itself, by the
+  // runtime's pointer rule, on a virtual window of --width x --height pixels (1280 x 720
+  // unless given) whose UI is drawn at that size; the desktop window takes them instead and
+  // feeds them as real touches.
+  void SetTouchSink(platform::InputScript::TouchSink sink) { touchSink_ = std::move(sink); }
 
   // The autopilot of an --autopilot run once started; null otherwise.
   autopilot::Autopilot* pilot() const { return pilot_.get(); }
@@ -71,7 +71,9 @@ class Session {
   std::unique_ptr<autopilot::Autopilot> pilot_;
   platform::InputFeed feed_;
   platform::PointerRouter router_{feed_};
-  platform::Vec2 screen_{1280.0f, 720.0f};
+  void Touch(const platform::InputScript::Event& e);
+  platform::Vec2 screen_{1280.0f, 720.0f};  // the virtual window, in pixels
+  platform::InputScript::TouchSink touchSink_;
   double runTime_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -24,6 +25,8 @@ namespace desktop {
 namespace {
 constexpr double kMaxFrame = 0.1;
 constexpr double kFixedFrame = 1.0 / 60.0;
+// The touch device that scripted touches come from (SDL numbers real devices from 0 up).
+constexpr SDL_TouchID kScriptTouchDevice = -2;
 }  // namespace
 
 DesktopApp::DesktopApp(const app::Options& options, std::string contentDir, std::string argv0, std::ostream& out,
@@ -110,6 +113,19 @@ int DesktopApp::Open() {
   }
 
   session_ = std::make_unique<app::Session>(options_, contentDir_, argv0_, out_, err_);
+  // The script's touches reach the window as a touch screen's would: as SDL finger events,
+  // at places given in the window's pixels (or fractions of it).
+  session_->SetTouchSink([this](const platform::InputScript::Event& e) {
+    const PointerSpace space = Space();
+    SDL_Event finger{};
+    finger.type = e.name == "down" ? SDL_FINGERDOWN : e.name == "move" ? SDL_FINGERMOTION : SDL_FINGERUP;
+    finger.tfinger.touchId = kScriptTouchDevice;
+    finger.tfinger.fingerId = e.finger;
+    finger.tfinger.x = e.fractions ? e.x : e.x / std::max(space.window.x, 1.0f);
+    finger.tfinger.y = e.fractions ? e.y : e.y / std::max(space.window.y, 1.0f);
+    finger.tfinger.pressure = e.name == "up" ? 0.0f : 1.0f;
+    input_.Handle(finger, session_->world(), space);
+  });
   if (int code = session_->Start(); code != 0) return code;
   platform::World& world = session_->world();
   bool interactive = options_.screenshotFile.empty() && !options_.autopilot;
@@ -186,7 +202,6 @@ void DesktopApp::Frame(double frameTime, bool draw) {
   if (minimised_) return;
   realTime_ += frameTime;
   input_.BeforeFrame(session_->world());
-  session_->SetScreenSize(drawableSize());
   session_->Step(frameTime);
   audio_->Update(session_->world());
   if (draw) {

@@ -65,9 +65,9 @@ TEST_F(RunnerTest, ScriptedClickReachesTheButtonAndTheDumpShowsTexts) {
   EXPECT_NE(out.find("\"kind\":\"Text\",\"enabled\":true,\"text\":\"Play\""), std::string::npos) << out;
 }
 
-// A scripted finger on the headless screen meets the same pointer rule as one on the
-// window: the 200 x 80 button sits in the middle of the screen, whatever its size.
-TEST_F(RunnerTest, ScriptedPointersPressWhatIsDrawnWhereTheyLand) {
+// A scripted finger on the headless runner's virtual window meets the same pointer rule as
+// one on the window: the 200 x 80 button sits in the middle of the window, whatever its size.
+TEST_F(RunnerTest, ScriptedTouchesPressWhatIsDrawnWhereTheyLand) {
   struct Case {
     const char* name;
     std::vector<std::string> size;
@@ -75,24 +75,28 @@ TEST_F(RunnerTest, ScriptedPointersPressWhatIsDrawnWhereTheyLand) {
     bool clicked;
   };
   const Case cases[] = {
-      {"tap in the middle", {}, "0.5 pointer down 1 640 360\n0.6 pointer up 1 650 370\n", true},
-      {"tap on the edge", {}, "0.5 pointer down 1 541 321\n0.6 pointer up 1 541 321\n", true},
-      {"tap beside it", {}, "0.5 pointer down 1 530 360\n0.6 pointer up 1 530 360\n", false},
-      {"slid off before the release", {}, "0.5 pointer down 1 640 360\n0.55 pointer move 1 900 360\n"
-                                          "0.6 pointer up 1 900 360\n", false},
-      {"no release yet", {}, "0.5 pointer down 1 640 360\n", false},
-      {"second finger lifts elsewhere", {}, "0.5 pointer down 1 640 360\n0.5 pointer down 2 100 100\n"
-                                            "0.6 pointer up 2 100 100\n0.7 pointer up 1 640 360\n", true},
-      {"a smaller screen moves the middle", {"--width", "400", "--height", "300"},
-       "0.5 pointer down 1 200 150\n0.6 pointer up 1 200 150\n", true},
-      {"the big screen's middle is off it", {"--width", "400", "--height", "300"},
-       "0.5 pointer down 1 640 360\n0.6 pointer up 1 640 360\n", false},
+      {"tap in the middle", {}, "0.5 touch down 0 640 360\n0.6 touch up 0 650 350\n", true},
+      {"tap by fractions", {}, "0.5 touch down 0 0.5 0.5\n0.6 touch up 0 0.5 0.5\n", true},
+      {"tap on the top edge", {}, "0.5 touch down 0 541 321\n0.6 touch up 0 541 321\n", true},
+      {"tap just above it", {}, "0.5 touch down 0 640 319\n0.6 touch up 0 640 319\n", false},
+      {"tap beside it", {}, "0.5 touch down 0 530 360\n0.6 touch up 0 530 360\n", false},
+      {"slid off before the lift", {}, "0.5 touch down 0 640 360\n0.55 touch move 0 900 360\n"
+                                       "0.6 touch up 0 900 360\n", false},
+      {"not lifted yet", {}, "0.5 touch down 0 640 360\n", false},
+      {"second finger lifts elsewhere", {}, "0.5 touch down 0 640 360\n0.5 touch down 1 100 100\n"
+                                            "0.6 touch up 1 100 100\n0.7 touch up 0 640 360\n", true},
+      {"a smaller window moves the middle", {"--width", "400", "--height", "300"},
+       "0.5 touch down 0 200 150\n0.6 touch up 0 200 150\n", true},
+      {"fractions follow the window", {"--width", "400", "--height", "300"},
+       "0.5 touch down 0 0.5 0.5\n0.6 touch up 0 0.5 0.5\n", true},
+      {"the big window's middle is off it", {"--width", "400", "--height", "300"},
+       "0.5 touch down 0 640 360\n0.6 touch up 0 640 360\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     out_.str("");
     std::vector<std::string> args{"--headless", "--scene", "Clicks", "--seconds", "1", "--input",
-                                  Write("pointers.txt", c.script)};
+                                  Write("touches.txt", c.script)};
     args.insert(args.end(), c.size.begin(), c.size.end());
     EXPECT_EQ(Run(args), 0) << err_.str();
     EXPECT_EQ(out_.str().find("Said hello") != std::string::npos, c.clicked) << out_.str();

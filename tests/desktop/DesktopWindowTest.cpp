@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -159,6 +160,26 @@ TEST_F(DesktopWindowTest, ClickingWhereThePlayButtonIsDrawnOpensTheLevelSelector
     e.button.y = static_cast<Sint32>(at.y);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
+  ASSERT_TRUE(StepUntil([&] { return app_->session().world().sceneName() == "LevelSelector"; }, 40.0)) << out_.str();
+}
+
+// An input file's touches reach the window as a touch screen's do: a tap where the play
+// button is drawn, given in window pixels, opens the level selector.
+TEST_F(DesktopWindowTest, AScriptedTouchOnThePlayButtonOpensTheLevelSelector) {
+  app::Options o;
+  o.scene = "MainMenu";
+  Open(o);
+  platform::GameObject* play = app_->session().world().FindById("MainMenu.main.play");
+  ASSERT_NE(play, nullptr);
+  const platform::Vec2 at =
+      app_->WindowPointOf(play->GetComponent<platform::RectTransform>()->ScreenRect(app_->drawableSize()).center());
+  app_.reset();
+  std::filesystem::create_directories(dataDir_);
+  const std::filesystem::path script = dataDir_ / "touches.txt";
+  std::ofstream(script) << "10 touch down 0 " << at.x << ' ' << at.y << "\n10.1 touch up 0 " << at.x << ' ' << at.y
+                        << "\n";
+  o.inputFile = script.string();
+  Open(o);
   ASSERT_TRUE(StepUntil([&] { return app_->session().world().sceneName() == "LevelSelector"; }, 40.0)) << out_.str();
 }
 

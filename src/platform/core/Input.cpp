@@ -117,23 +117,28 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
                : kind == "release" ? Event::Kind::Release
                : kind == "key" ? Event::Kind::Key : Event::Kind::Click;
       if (!(words >> e.name)) return fail("'" + kind + "' needs a name");
-    } else if (kind == "pointer") {
-      e.kind = Event::Kind::Pointer;
+    } else if (kind == "touch") {
+      e.kind = Event::Kind::Touch;
       std::string id, x, y;
-      if (!(words >> e.name >> id >> x >> y)) return fail("'pointer' needs down, move or up, an id and x y");
+      if (!(words >> e.name >> id >> x >> y)) return fail("'touch' needs down, move or up, a finger and x y");
       if (e.name != "down" && e.name != "move" && e.name != "up") {
-        return fail("'pointer' takes down, move or up, not '" + e.name + "'");
+        return fail("'touch' takes down, move or up, not '" + e.name + "'");
       }
       const char* idEnd = id.data() + id.size();
-      auto [ip, iec] = std::from_chars(id.data(), idEnd, e.pointer);
-      if (iec != std::errc{} || ip != idEnd) return fail("bad pointer id '" + id + "'");
+      auto [ip, iec] = std::from_chars(id.data(), idEnd, e.finger);
+      if (iec != std::errc{} || ip != idEnd || e.finger < 0) return fail("bad finger '" + id + "'");
+      int asFractions = 0;
       for (auto [word, dst] : {std::pair{&x, &e.x}, std::pair{&y, &e.y}}) {
         const char* wend = word->data() + word->size();
         auto [wp, wec] = std::from_chars(word->data(), wend, *dst);
-        if (wec != std::errc{} || wp != wend || !std::isfinite(*dst)) return fail("bad pointer position '" + *word + "'");
+        if (wec != std::errc{} || wp != wend || !std::isfinite(*dst)) return fail("bad touch position '" + *word + "'");
+        if (word->find('.') != std::string::npos && *dst >= 0.0f && *dst <= 1.0f) ++asFractions;
       }
+      // A place is read one way: both fractions of the window, or both pixels.
+      if (asFractions == 1) return fail("touch position '" + x + " " + y + "' mixes a fraction with pixels");
+      e.fractions = asFractions == 2;
     } else {
-      return fail("unknown event '" + kind + "' (axis, press, release, key, click, pointer)");
+      return fail("unknown event '" + kind + "' (axis, press, release, key, click, touch)");
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
@@ -144,7 +149,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
   return std::nullopt;
 }
 
-void InputScript::FeedUntil(double time, const PointerSink& pointers) {
+void InputScript::FeedUntil(double time, const TouchSink& touches) {
   while (next_ < events_.size() && events_[next_].time <= time + kTimeEpsilon) {
     const Event& e = events_[next_++];
     switch (e.kind) {
@@ -153,8 +158,8 @@ void InputScript::FeedUntil(double time, const PointerSink& pointers) {
       case Event::Kind::Release: Input::ReleaseButton(e.name); break;
       case Event::Kind::Key: Input::TapKey(e.name); break;
       case Event::Kind::Click: Input::Click(e.name); break;
-      case Event::Kind::Pointer:
-        if (pointers) pointers(e);
+      case Event::Kind::Touch:
+        if (touches) touches(e);
         break;
     }
   }

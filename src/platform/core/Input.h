@@ -84,26 +84,28 @@ class Input {
 
 // A scripted input timeline, one event a line: `<time> <event>`, with the events
 // `axis NAME VALUE`, `press BUTTON`, `release BUTTON`, `key KEY`, `click OBJECT-ID` and
-// `pointer down|move|up ID X Y` (a finger or the mouse on the screen, X and Y in UI pixels
-// from the bottom-left corner). Blank lines and lines starting with '#' are skipped.
+// `touch down|move|up FINGER X Y` (a finger on the window: X and Y in window pixels from the
+// top-left corner, or, written with a decimal point and from 0 to 1, fractions of the
+// window's width and height). Blank lines and lines starting with '#' are skipped.
 class InputScript {
  public:
   struct Event {
     double time = 0;
-    enum class Kind { Axis, Press, Release, Key, Click, Pointer } kind = Kind::Press;
-    std::string name;  // for a pointer: "down", "move" or "up"
+    enum class Kind { Axis, Press, Release, Key, Click, Touch } kind = Kind::Press;
+    std::string name;  // for a touch: "down", "move" or "up"
     float value = 0;
-    int64_t pointer = 0;
+    int64_t finger = 0;
     float x = 0;
     float y = 0;
+    bool fractions = false;  // x and y are fractions of the window, not pixels
     int line = 0;
   };
-  // Where pointer events go (the UI layer routes them); without one they are dropped.
-  using PointerSink = std::function<void(const Event&)>;
+  // Where touches go (the front end or the session routes them); without one they are dropped.
+  using TouchSink = std::function<void(const Event&)>;
   // Parses the text; on a bad line returns "<source>:<line>: what is wrong".
   static std::optional<std::string> Parse(std::string_view text, std::string_view source, InputScript& out);
-  // Feeds every event due at `time` (not yet fed) into Input, and pointer events to `pointers`.
-  void FeedUntil(double time, const PointerSink& pointers = {});
+  // Feeds every event due at `time` (not yet fed) into Input, and touches to `touches`.
+  void FeedUntil(double time, const TouchSink& touches = {});
   const std::vector<Event>& events() const { return events_; }
   bool Finished() const { return next_ >= events_.size(); }
 

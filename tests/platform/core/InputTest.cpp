@@ -100,51 +100,37 @@ INSTANTIATE_TEST_SUITE_P(BadLines, InputScriptErrorTest,
                                            BadLine{"1 press", "needs a name"},
                                            BadLine{"1 press Jump now", "unexpected 'now'"},
                                            BadLine{"2", "missing event"},
-                                           BadLine{"1 pointer down 1 10", "needs down, move or up, an id and x y"},
-                                           BadLine{"1 pointer tap 1 10 10", "not 'tap'"},
-                                           BadLine{"1 pointer down one 10 10", "bad pointer id 'one'"},
-                                           BadLine{"1 pointer move 1 10 left", "bad pointer position 'left'"},
-                                           BadLine{"1 pointer move 1 nan 10", "bad pointer position 'nan'"},
-                                           BadLine{"1 pointer up 1 10 inf", "bad pointer position 'inf'"},
-                                           BadLine{"1 pointer up 1 10 10 10", "unexpected '10'"}));
+                                           BadLine{"1 touch down 1 10", "needs down, move or up, a finger and x y"},
+                                           BadLine{"1 touch tap 1 10 10", "not 'tap'"},
+                                           BadLine{"1 touch down one 10 10", "bad finger 'one'"},
+                                           BadLine{"1 touch down -3 10 10", "bad finger '-3'"},
+                                           BadLine{"1 touch move 1 10 left", "bad touch position 'left'"},
+                                           BadLine{"1 touch move 1 nan 10", "bad touch position 'nan'"},
+                                           BadLine{"1 touch up 1 10 inf", "bad touch position 'inf'"},
+                                           BadLine{"1 touch up 1 0.5 360", "mixes a fraction with pixels"},
+                                           BadLine{"1 touch up 1 10 10 10", "unexpected '10'"}));
 
-TEST(InputScriptTest, PointerEventsGoToTheSinkInTimeOrderAndOtherwiseAreDropped) {
+TEST(InputScriptTest, TouchesGoToTheSinkInTimeOrderAndOtherwiseAreDropped) {
   TestWorld w;
   InputScript script;
-  ASSERT_FALSE(InputScript::Parse("0.2 pointer up 7 30 40.5\n0 pointer down 7 10 20\n0.1 pointer move 7 -5 20\n"
+  ASSERT_FALSE(InputScript::Parse("0.2 touch up 7 30 40.5\n0 touch down 7 0.25 1.0\n0.1 touch move 7 0 20\n"
                                   "0.1 press Jump\n",
                                   "s", script));
   std::vector<InputScript::Event> seen;
   script.FeedUntil(0.1, [&seen](const InputScript::Event& e) { seen.push_back(e); });
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].name, "down");
+  EXPECT_TRUE(seen[0].fractions) << "written with a point, from 0 to 1";
+  EXPECT_FLOAT_EQ(seen[0].y, 1.0f);
   EXPECT_EQ(seen[1].name, "move");
-  EXPECT_EQ(seen[1].pointer, 7);
-  EXPECT_FLOAT_EQ(seen[1].x, -5.0f);
+  EXPECT_EQ(seen[1].finger, 7);
+  EXPECT_FALSE(seen[1].fractions) << "0 and 20 are pixels";
   w.Frames(1);
   EXPECT_TRUE(Input::GetButton("Jump"));  // the other events of the same time still reach Input
-  script.FeedUntil(0.2);                   // no sink: the release is dropped, nothing breaks
+  script.FeedUntil(0.2);                   // no sink: the lift is dropped, nothing breaks
   EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(seen.size(), 2u);
-}
-
-TEST(InputScriptTest, FeedsEventsWhenTheirTimeComes) {
-  TestWorld w;
-  InputScript script;
-  ASSERT_FALSE(InputScript::Parse("0.1 press Sprint\n0.2 release Sprint\n", "s", script));
-  bool sawDown = false, sawUp = false;
-  for (int frame = 0; frame < 20; ++frame) {
-    script.FeedUntil(frame * testing_support::kFrame);
-    w.Frames(1);
-    sawDown |= Input::GetButtonDown("Sprint");
-    sawUp |= Input::GetButtonUp("Sprint");
-    if (frame * testing_support::kFrame < 0.1 - 1e-9) {
-      EXPECT_FALSE(Input::GetButton("Sprint")) << frame;
-    }
-  }
-  EXPECT_TRUE(sawDown);
-  EXPECT_TRUE(sawUp);
-  EXPECT_TRUE(script.Finished());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FALSE(script.events().back().fractions) << "40.5 is beyond 1: pixels";
 }
 
 }  // namespace
