@@ -92,8 +92,12 @@ void Session::Touch(const platform::InputScript::Event& e) {
   }
 }
 
-void Session::Step(double frameTime) {
+void Session::FeedScript() {
   script_.FeedUntil(runTime_, touchSink_ ? touchSink_ : [this](const platform::InputScript::Event& e) { Touch(e); });
+}
+
+void Session::Step(double frameTime) {
+  FeedScript();
   router_.BeforeFrame(*world_);
   feed_.BeforeFrame();
   if (pilot_) pilot_->BeforeFrame(*world_, runTime_);

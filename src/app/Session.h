@@ -41,6 +41,9 @@ class Session {
   // Feeds the input due by the end of the last frame (the script's, then the autopilot's)
   // and steps the world by `frameTime`.
   void Step(double frameTime);
+  // Feeds the script's input due by now (Step does too; a front end that gathers its own
+  // devices' input before Step calls this first, so scripted touches join its devices').
+  void FeedScript();
   // Where the script's touches go. By default the session routes them itself, by the
   // runtime's pointer rule, on a virtual window of --width x --height pixels (1280 x 720
   // unless given) whose UI is drawn at that size; the desktop window takes them instead and

@@ -201,6 +201,7 @@ bool DesktopApp::PumpEvents() {
 void DesktopApp::Frame(double frameTime, bool draw) {
   if (minimised_) return;
   realTime_ += frameTime;
+  session_->FeedScript();
   input_.BeforeFrame(session_->world());
   session_->Step(frameTime);
   audio_->Update(session_->world());
