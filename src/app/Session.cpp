@@ -80,8 +80,8 @@ int Session::Start() {
 void Session::Touch(const platform::InputScript::Event& e) {
   // As the window maps a finger: window pixels from the top-left to UI pixels from the
   // bottom-left, fingers numbered from 1 (the window's mouse is -1).
-  const platform::Vec2 at{e.fractions ? e.x : e.x / screen_.x, e.fractions ? e.y : e.y / screen_.y};
-  const platform::Vec2 ui{at.x * screen_.x, (1.0f - at.y) * screen_.y};
+  const auto [fx, fy] = e.WindowFractions(screen_.x, screen_.y);
+  const platform::Vec2 ui{fx * screen_.x, (1.0f - fy) * screen_.y};
   const int64_t id = e.finger + 1;
   if (e.name == "down") {
     router_.Down(id, ui, *world_, screen_);

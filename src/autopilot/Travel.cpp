@@ -50,66 +50,25 @@ float Flat(Vec3 a, Vec3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-// The camera the world is drawn through (Camera::Active's rule: the highest depth, then the
-// one enabled last) and the first minimap on an active object. Looking through the whole
-// scene for them every frame costs more than the frame itself, so the scene's cameras and
-// minimaps are listed once, again only when objects or components are made or removed
-// (platform::SceneShape), and only their state is read each frame.
-struct SceneLook {
-  platform::Camera* view = nullptr;
-  platform::MapController* map = nullptr;
-};
-
-SceneLook LookAtScene(platform::World& world) {
-  static platform::SceneShape listedFor;
-  static std::vector<platform::Handle> cameras, maps;
-  const platform::SceneShape shape = platform::SceneShape::Of(world);
-  if (!(shape == listedFor)) {
-    listedFor = shape;
-    cameras.clear();
-    maps.clear();
-    const platform::TypeInfo& cameraType = platform::Camera::StaticType();
-    const platform::TypeInfo& mapType = platform::MapController::StaticType();
-    for (GameObject* o : world.objects()) {
-      for (const auto& c : o->components()) {
-        if (&c->Type() == &cameraType) cameras.push_back(c->GetHandle());
-        if (&c->Type() == &mapType) maps.push_back(c->GetHandle());
-      }
-    }
-  }
-  SceneLook look;
-  for (platform::Handle h : cameras) {
-    auto* camera = static_cast<platform::Camera*>(platform::HandleTable::Get().Resolve(h));
-    if (camera == nullptr || !camera->isActiveAndEnabled()) continue;
-    if (look.view == nullptr || camera->depth > look.view->depth ||
-        (camera->depth == look.view->depth && camera->enableOrder() > look.view->enableOrder())) {
-      look.view = camera;
-    }
-  }
-  for (platform::Handle h : maps) {
-    auto* map = static_cast<platform::MapController*>(platform::HandleTable::Get().Resolve(h));
-    if (map != nullptr && map->gameObject().activeInHierarchy()) {
-      look.map = map;
-      break;
-    }
-  }
-  return look;
-}
-
-// The objects tagged "Player" and "PlayerCar" and the step volumes of every level (the
-// trigger colliders under the levels' root, shown or not, in the order a walk of the levels
-// meets them), listed like the cameras: once, and again only when the scene's shape changes.
-// Each frame reads only their state. Tags are the content's and are not rewritten in play;
-// a listed object is still checked to carry its tag.
+// What the pilot looks at in the scene: the cameras and minimaps, the objects tagged
+// "Player" and "PlayerCar", and the step volumes of every level (the trigger colliders under
+// the levels' root, shown or not, in the order a walk of the levels meets them). Looking
+// through the whole scene for them every frame costs more than the frame itself, so they
+// are listed once, and again only when the scene's shape changes (platform::SceneShape:
+// objects or components made or removed, a new parent); each frame reads only their state.
+// Tags are the content's and are not rewritten in play; a listed object is still checked to
+// carry its tag.
 struct SceneCast {
-  std::vector<platform::Handle> players, cars;
+  std::vector<platform::Ref<platform::Camera>> cameras;
+  std::vector<platform::Ref<platform::MapController>> maps;
+  std::vector<platform::Ref<GameObject>> players, cars;
   struct Step {
-    platform::Handle collider;
+    platform::Ref<platform::Collider> collider;
     std::string name;
     // What Marked reads: the effects at and below the volume (in the order a walk meets
     // them, active or not) and its first map marker.
-    std::vector<platform::Handle> effects;
-    platform::Handle marker;
+    std::vector<platform::Ref<platform::ParticleEffect>> effects;
+    platform::Ref<platform::MapMarker> marker;
   };
   std::vector<Step> steps;
 };
@@ -123,20 +82,23 @@ const SceneCast& CastOf(platform::World& world, const std::string& levelsRoot) {
   listedFor = shape;
   listedRoot = levelsRoot;
   cast = {};
+  const platform::TypeInfo& cameraType = platform::Camera::StaticType();
+  const platform::TypeInfo& mapType = platform::MapController::StaticType();
   for (GameObject* o : world.objects()) {
-    if (o->CompareTag("Player")) cast.players.push_back(o->GetHandle());
-    if (o->CompareTag("PlayerCar")) cast.cars.push_back(o->GetHandle());
+    if (o->CompareTag("Player")) cast.players.emplace_back(o);
+    if (o->CompareTag("PlayerCar")) cast.cars.emplace_back(o);
+    for (const auto& c : o->components()) {
+      if (&c->Type() == &cameraType) cast.cameras.emplace_back(static_cast<platform::Camera*>(c.get()));
+      if (&c->Type() == &mapType) cast.maps.emplace_back(static_cast<platform::MapController*>(c.get()));
+    }
   }
   if (GameObject* levels = world.FindByName(levelsRoot)) {
     for (GameObject* level : levels->children()) {
       for (platform::Collider* c : level->GetComponentsInChildren<platform::Collider>(true)) {
         if (dynamic_cast<platform::CharacterController*>(c) != nullptr) continue;
         GameObject& o = c->gameObject();
-        SceneCast::Step step{c->GetHandle(), platform::Describe(o), {}, {}};
-        for (auto* effect : o.GetComponentsInChildren<platform::ParticleEffect>(true)) {
-          step.effects.push_back(effect->GetHandle());
-        }
-        if (auto* marker = o.GetComponent<platform::MapMarker>()) step.marker = marker->GetHandle();
+        SceneCast::Step step{c, platform::Describe(o), {}, o.GetComponent<platform::MapMarker>()};
+        for (auto* effect : o.GetComponentsInChildren<platform::ParticleEffect>(true)) step.effects.emplace_back(effect);
         cast.steps.push_back(std::move(step));
       }
     }
@@ -144,23 +106,50 @@ const SceneCast& CastOf(platform::World& world, const std::string& levelsRoot) {
   return cast;
 }
 
+// The camera the world is drawn through (Camera::Active's rule: the highest depth, then the
+// one enabled last) and the first minimap on an active object.
+struct SceneLook {
+  platform::Camera* view = nullptr;
+  platform::MapController* map = nullptr;
+};
+
+SceneLook LookAtScene(const SceneCast& cast) {
+  SceneLook look;
+  for (const auto& listed : cast.cameras) {
+    platform::Camera* camera = listed.Get();
+    if (camera == nullptr || !camera->isActiveAndEnabled()) continue;
+    if (look.view == nullptr || camera->depth > look.view->depth ||
+        (camera->depth == look.view->depth && camera->enableOrder() > look.view->enableOrder())) {
+      look.view = camera;
+    }
+  }
+  for (const auto& listed : cast.maps) {
+    platform::MapController* map = listed.Get();
+    if (map != nullptr && map->gameObject().activeInHierarchy()) {
+      look.map = map;
+      break;
+    }
+  }
+  return look;
+}
+
 // A step volume shows a marker: an effect playing at or below it (on an active object), its
 // map marker shown, or marker pieces under it switched on.
 bool Marked(const GameObject& o, const SceneCast::Step& step) {
-  for (platform::Handle h : step.effects) {
-    auto* effect = static_cast<platform::ParticleEffect*>(platform::HandleTable::Get().Resolve(h));
+  for (const auto& listed : step.effects) {
+    platform::ParticleEffect* effect = listed.Get();
     if (effect != nullptr && effect->gameObject().activeInHierarchy() && effect->isPlaying()) return true;
   }
-  auto* marker = static_cast<platform::MapMarker*>(platform::HandleTable::Get().Resolve(step.marker));
+  platform::MapMarker* marker = step.marker.Get();
   if (marker != nullptr && marker->Shown()) return true;
   return std::any_of(o.children().begin(), o.children().end(),
                      [](const GameObject* c) { return c->activeInHierarchy(); });
 }
 
 // World::FindWithTag's answer (the first active object with the tag), from the listed ones.
-GameObject* FirstActive(const std::vector<platform::Handle>& listed, std::string_view tag) {
-  for (platform::Handle h : listed) {
-    auto* o = static_cast<GameObject*>(platform::HandleTable::Get().Resolve(h));
+GameObject* FirstActive(const std::vector<platform::Ref<GameObject>>& listed, std::string_view tag) {
+  for (const auto& ref : listed) {
+    GameObject* o = ref.Get();
     if (o != nullptr && o->activeInHierarchy() && o->CompareTag(tag)) return o;
   }
   return nullptr;
@@ -267,7 +256,7 @@ Sight LookAround(platform::World& world, const std::string& levelsRoot) {
   const SceneCast& cast = CastOf(world, levelsRoot);
   GameObject* player = FirstActive(cast.players, "Player");
   GameObject* car = FirstActive(cast.cars, "PlayerCar");
-  const SceneLook scene = LookAtScene(world);
+  const SceneLook scene = LookAtScene(cast);
   if (auto* map = scene.map) {
     GameObject* tracked = map->target.Get();
     if (tracked != nullptr && tracked->activeInHierarchy() && (tracked == player || tracked == car)) sight.me = tracked;
@@ -282,11 +271,11 @@ Sight LookAround(platform::World& world, const std::string& levelsRoot) {
   }
 
   for (const SceneCast::Step& step : cast.steps) {
-    auto* c = static_cast<platform::Collider*>(platform::HandleTable::Get().Resolve(step.collider));
+    platform::Collider* c = step.collider.Get();
     if (c == nullptr || !c->isTrigger || !c->isActiveAndEnabled()) continue;
     GameObject& o = c->gameObject();
     if (o.IsBeingDestroyed()) continue;
-    sight.steps.push_back({step.collider, step.name, c->bounds().center(), Marked(o, step)});
+    sight.steps.push_back({step.collider.GetHandle(), step.name, c->bounds().center(), Marked(o, step)});
   }
   return sight;
 }

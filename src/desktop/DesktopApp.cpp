@@ -2,10 +2,10 @@
 
 #include <SDL_ttf.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
+#include <tuple>
 
 #include "desktop/Gl.h"
 #include "desktop/Mixer.h"
@@ -121,8 +121,7 @@ int DesktopApp::Open() {
     finger.type = e.name == "down" ? SDL_FINGERDOWN : e.name == "move" ? SDL_FINGERMOTION : SDL_FINGERUP;
     finger.tfinger.touchId = kScriptTouchDevice;
     finger.tfinger.fingerId = e.finger;
-    finger.tfinger.x = e.fractions ? e.x : e.x / std::max(space.window.x, 1.0f);
-    finger.tfinger.y = e.fractions ? e.y : e.y / std::max(space.window.y, 1.0f);
+    std::tie(finger.tfinger.x, finger.tfinger.y) = e.WindowFractions(space.window.x, space.window.y);
     finger.tfinger.pressure = e.name == "up" ? 0.0f : 1.0f;
     input_.Handle(finger, session_->world(), space);
   });

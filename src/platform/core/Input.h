@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -98,6 +99,12 @@ class InputScript {
     float x = 0;
     float y = 0;
     bool fractions = false;  // x and y are fractions of the window, not pixels
+    // A touch's place as fractions of a window of `width` x `height` pixels (from the
+    // top-left corner); a window of no size counts as one pixel.
+    std::pair<float, float> WindowFractions(float width, float height) const {
+      if (fractions) return {x, y};
+      return {x / (width > 1.0f ? width : 1.0f), y / (height > 1.0f ? height : 1.0f)};
+    }
     int line = 0;
   };
   // Where touches go (the front end or the session routes them); without one they are dropped.
