@@ -49,9 +49,11 @@ constexpr std::array<std::string_view, 9> kGoOn = {"Play", "OK", "Next", "Contin
 constexpr std::array<std::string_view, 18> kNever = {
     "Home", "Replay", "Restart", "Retry", "Skip level", "Yes",  "No",   "Rate", "Rate Us",
     "Later", "+ Coins", "Reset", "More Games", "Exit", "Levels", "Back", "Menu", "Quit"};
-constexpr std::array<platform::ControlRole, 6> kStandingControls = {
-    platform::ControlRole::Joystick, platform::ControlRole::LookPad, platform::ControlRole::InputButton,
-    platform::ControlRole::GetOut,   platform::ControlRole::Siren,   platform::ControlRole::Pause};
+constexpr std::array<platform::ControlRole, 10> kStandingControls = {
+    platform::ControlRole::Joystick,  platform::ControlRole::LookPad,    platform::ControlRole::InputButton,
+    platform::ControlRole::GetOut,    platform::ControlRole::Siren,      platform::ControlRole::Pause,
+    platform::ControlRole::SteerLeft, platform::ControlRole::SteerRight, platform::ControlRole::Accelerate,
+    platform::ControlRole::Brake};
 
 constexpr double kReaction = 0.25;      // a button is tapped once shown this long
 constexpr double kTapGap = 0.35;        // seconds between two taps

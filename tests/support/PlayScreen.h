@@ -2,7 +2,9 @@
 // (centre (170, 170), radius 120) with its knob, an input button holding "Jump" at
 // (1170, 120), and a plain button at (640, 600); with AddLookPad, the look pad on the right
 // half of the screen, on a canvas drawn beneath the others (the jump button lies over it),
-// and a panel that takes no clicks over its top right corner. The objects' names say
+// and a panel that takes no clicks over its top right corner; with AddDashboard, a canvas
+// of its own with the four driving controls in a row at height 400: steer left (100),
+// steer right (260), brake (1020) and accelerate (1180), each 140 x 140. The objects' names say
 // nothing of what they are: the controls are known by their OnScreenControl roles.
 #pragma once
 
@@ -42,6 +44,25 @@ class PlayScreen {
     w_.Frames(1);
   }
 
+  void AddDashboard() {
+    platform::GameObject& car = w_.Make("car screen");
+    car.AddComponent<platform::Canvas>()->sortingOrder = 1;
+    dashboard = &car;
+    const struct {
+      platform::ControlRole role;
+      float x;
+      platform::GameObject** out;
+    } controls[] = {{platform::ControlRole::SteerLeft, 100, &steerLeft},
+                    {platform::ControlRole::SteerRight, 260, &steerRight},
+                    {platform::ControlRole::Brake, 1020, &brake},
+                    {platform::ControlRole::Accelerate, 1180, &accelerate}};
+    for (const auto& c : controls) {
+      *c.out = &Element("dash", car, {c.x, 400}, {140, 140}, true);
+      Control(**c.out, c.role);
+    }
+    w_.Frames(1);
+  }
+
   // An element with an image, laid out from the bottom-left corner; with a button if asked.
   platform::GameObject& Element(const char* name, platform::GameObject& parent, platform::Vec2 at, platform::Vec2 size,
                                 bool button) {
@@ -70,6 +91,11 @@ class PlayScreen {
   platform::GameObject* jump = nullptr;
   platform::GameObject* pause = nullptr;
   platform::GameObject* pad = nullptr;
+  platform::GameObject* dashboard = nullptr;
+  platform::GameObject* steerLeft = nullptr;
+  platform::GameObject* steerRight = nullptr;
+  platform::GameObject* brake = nullptr;
+  platform::GameObject* accelerate = nullptr;
 
  private:
   TestWorld& w_;

@@ -1,9 +1,11 @@
 #include "platform/ui/OnScreenControl.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Registration.h"
+#include "platform/ui/InputFeed.h"
 #include "platform/ui/UiInternal.h"
 
 namespace platform {
@@ -15,7 +17,7 @@ struct NamedRole {
   ControlRole role;
 };
 
-constexpr std::array<NamedRole, 11> kRoles{{
+constexpr std::array<NamedRole, 15> kRoles{{
     {"joystick", ControlRole::Joystick},
     {"lookPad", ControlRole::LookPad},
     {"inputButton", ControlRole::InputButton},
@@ -23,6 +25,10 @@ constexpr std::array<NamedRole, 11> kRoles{{
     {"getIn", ControlRole::GetIn},
     {"getOut", ControlRole::GetOut},
     {"siren", ControlRole::Siren},
+    {"steerLeft", ControlRole::SteerLeft},
+    {"steerRight", ControlRole::SteerRight},
+    {"accelerate", ControlRole::Accelerate},
+    {"brake", ControlRole::Brake},
     {"nextLine", ControlRole::NextLine},
     {"confirm", ControlRole::Confirm},
     {"skip", ControlRole::Skip},
@@ -79,6 +85,16 @@ std::string ControlRoleNames() {
   return out;
 }
 
+std::optional<DrivingInput> DrivingInputOf(ControlRole role) {
+  switch (role) {
+    case ControlRole::SteerLeft: return DrivingInput{kHorizontalAxis, -1.0f};
+    case ControlRole::SteerRight: return DrivingInput{kHorizontalAxis, 1.0f};
+    case ControlRole::Accelerate: return DrivingInput{kVerticalAxis, 1.0f};
+    case ControlRole::Brake: return DrivingInput{kVerticalAxis, -1.0f};
+    default: return std::nullopt;
+  }
+}
+
 bool IsInputButtonName(std::string_view name) {
   for (std::string_view b : kInputButtons) {
     if (b == name) return true;
@@ -91,6 +107,12 @@ template <>
 const ValueCodec& CodecFor<ControlRole>() {
   static const ControlRoleCodec codec;
   return codec;
+}
+
+bool OnScreenControl::IsShown() const {
+  if (!enabled() || IsBeingDestroyed() || !gameObject().activeInHierarchy()) return false;
+  const Canvas* root = Canvas::RootOf(gameObject());
+  return root == nullptr || root->enabled();
 }
 
 OnScreenControl* OnScreenControl::Of(const GameObject& object, ControlRole role) {
@@ -110,6 +132,18 @@ OnScreenControl* OnScreenControl::FindShown(const World& world, ControlRole role
     if (control != nullptr && control->IsShown() && ui_internal::ComponentOf<RectTransform>(*o) != nullptr) return control;
   }
   return nullptr;
+}
+
+bool OnScreenControl::AnyShown(const World& world, const std::vector<ControlRole>& roles) {
+  for (GameObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    const OnScreenControl* control = ui_internal::ComponentOf<OnScreenControl>(*o);
+    if (control != nullptr && control->IsShown() &&
+        std::find(roles.begin(), roles.end(), control->role) != roles.end()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 OnScreenControl* OnScreenControl::FindClickable(const World& world, const std::vector<ControlRole>& roles) {

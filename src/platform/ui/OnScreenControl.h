@@ -15,6 +15,11 @@
 //   action       the action a step offers (the action key clicks it);
 //   getIn, getOut, siren
 //                the car's controls (the action key clicks them, after the action);
+//   steerLeft, steerRight, accelerate, brake
+//                the dashboard's driving controls: while a pointer is down on one it
+//                holds its axis ("Horizontal" -1 / +1, "Vertical" +1 / -1, braking and
+//                then reversing); several held at once add up (steering and accelerating
+//                with two fingers; both steering controls cancel out);
 //   nextLine     the dialogue's next line (the confirm key clicks it first);
 //   confirm      a box's OK (the confirm key, after the next line);
 //   skip         a box's skip (the confirm key, last);
@@ -41,6 +46,10 @@ enum class ControlRole {
   GetIn,
   GetOut,
   Siren,
+  SteerLeft,
+  SteerRight,
+  Accelerate,
+  Brake,
   NextLine,
   Confirm,
   Skip,
@@ -53,6 +62,15 @@ std::optional<ControlRole> ParseControlRole(std::string_view name);
 // The names of every role, comma separated (for messages).
 std::string ControlRoleNames();
 
+// What a driving control holds: an axis and its value while held.
+struct DrivingInput {
+  const char* axis;
+  float value;
+};
+// The input of a driving role (steerLeft, steerRight, accelerate, brake); nothing for
+// another role.
+std::optional<DrivingInput> DrivingInputOf(ControlRole role);
+
 // The named buttons an input button may hold.
 bool IsInputButtonName(std::string_view name);
 
@@ -64,8 +82,9 @@ class OnScreenControl final : public Component {
   // For the joystick: the knob moved with the drag (optional).
   Ref<RectTransform> knob;
 
-  // Shown: enabled, on an active object.
-  bool IsShown() const { return enabled() && !IsBeingDestroyed() && gameObject().activeInHierarchy(); }
+  // Shown: enabled, on an active object, under an enabled root canvas (a control whose
+  // canvas is switched off is not on screen, so it does nothing).
+  bool IsShown() const;
 
   // The control of `role` on `object`, or nullptr.
   static OnScreenControl* Of(const GameObject& object, ControlRole role);
@@ -73,6 +92,8 @@ class OnScreenControl final : public Component {
   static ControlRole RoleOf(const GameObject& object);
   // The first shown control of `role` with a RectTransform, in creation order, or nullptr.
   static OnScreenControl* FindShown(const World& world, ControlRole role);
+  // Whether any control of one of `roles` is shown.
+  static bool AnyShown(const World& world, const std::vector<ControlRole>& roles);
   // The first shown control that takes clicks now, trying the roles in the order given
   // (within a role, in creation order), or nullptr.
   static OnScreenControl* FindClickable(const World& world, const std::vector<ControlRole>& roles);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "platform/core/Input.h"
 #include "platform/ui/OnScreenControl.h"
@@ -45,6 +47,19 @@ void PointerRouter::SetJoystick(World& world, Vec2 p, Vec2 screen) {
   knobDirty_ = true;
 }
 
+void PointerRouter::FeedDashboard() {
+  float horizontal = 0;
+  float vertical = 0;
+  for (const auto& [id, ptr] : pointers_) {
+    if (ptr.kind != Kind::Drive) continue;
+    const std::optional<DrivingInput> input = DrivingInputOf(ptr.role);
+    if (!input) continue;
+    (std::string_view(input->axis) == kHorizontalAxis ? horizontal : vertical) += input->value;
+  }
+  feed_.SetAxis(kDashboardSource, kHorizontalAxis, std::clamp(horizontal, -1.0f, 1.0f));
+  feed_.SetAxis(kDashboardSource, kVerticalAxis, std::clamp(vertical, -1.0f, 1.0f));
+}
+
 void PointerRouter::Down(int64_t id, Vec2 p, World& world, Vec2 screen) {
   Pointer ptr;
   if (cover_.shown && cover_.shown()) {
@@ -81,15 +96,19 @@ void PointerRouter::Down(int64_t id, Vec2 p, World& world, Vec2 screen) {
     return;
   }
   ptr.kind = Kind::Press;
-  const OnScreenControl* control = OnScreenControl::Of(*hit, ControlRole::InputButton);
+  const OnScreenControl* control = ComponentOf<OnScreenControl>(*hit);
   const Button* button = ComponentOf<Button>(*hit);
-  if (control != nullptr && control->IsShown() && IsInputButtonName(control->input) && button != nullptr &&
-      button->IsInteractable()) {
+  const bool live = control != nullptr && control->IsShown() && button != nullptr && button->IsInteractable();
+  if (live && control->role == ControlRole::InputButton && IsInputButtonName(control->input)) {
     ptr.kind = Kind::InputButton;
     ptr.button = control->input;
     feed_.HoldButton(ptr.button);
+  } else if (live && DrivingInputOf(control->role)) {
+    ptr.kind = Kind::Drive;
+    ptr.role = control->role;
   }
   pointers_[id] = ptr;
+  if (ptr.kind == Kind::Drive) FeedDashboard();
 }
 
 void PointerRouter::Move(int64_t id, Vec2 p, World& world, Vec2 screen) {
@@ -127,6 +146,9 @@ void PointerRouter::Up(int64_t id, Vec2 p, World& world, Vec2 screen) {
       knob_ = {};
       knobDirty_ = true;
       break;
+    case Kind::Drive:
+      FeedDashboard();
+      break;
     case Kind::InputButton:
       feed_.LetButton(ptr.button);
       [[fallthrough]];
@@ -160,6 +182,7 @@ void PointerRouter::ReleaseAll() {
   }
   pointers_.clear();
   feed_.ClearSource(kJoystickSource);
+  feed_.ClearSource(kDashboardSource);
   knob_ = {};
   knobDirty_ = true;
 }
@@ -167,7 +190,7 @@ void PointerRouter::ReleaseAll() {
 std::set<Handle> PointerRouter::PressedObjects() const {
   std::set<Handle> out;
   for (const auto& [id, ptr] : pointers_) {
-    if (ptr.kind == Kind::Press || ptr.kind == Kind::InputButton) out.insert(ptr.object);
+    if (ptr.kind == Kind::Press || ptr.kind == Kind::InputButton || ptr.kind == Kind::Drive) out.insert(ptr.object);
   }
   return out;
 }

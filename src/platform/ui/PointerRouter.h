@@ -19,7 +19,11 @@
 //   4. A slider that takes clicks: it follows the pointer while it is down.
 //   5. Any other element that takes clicks: it shows as pressed while the pointer is down,
 //      and is clicked when the pointer is released over the same element. An input button
-//      ("inputButton") also holds its named input while the pointer is down.
+//      ("inputButton") also holds its named input while the pointer is down, and a driving
+//      control of the dashboard ("steerLeft", "steerRight", "accelerate", "brake") holds
+//      its axis: the values of every driving control held are summed per axis (at most 1
+//      long) into the axis source "dashboard", so one finger steers while another
+//      accelerates, and the axis goes back to 0 when the last finger lets go.
 // Several pointers work at once, each on what it went down on. Buttons and axes go through
 // an InputFeed, shared with the front end's other devices.
 #pragma once
@@ -34,6 +38,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/World.h"
 #include "platform/ui/InputFeed.h"
+#include "platform/ui/OnScreenControl.h"
 
 namespace platform {
 
@@ -66,16 +71,20 @@ class PointerRouter {
   Handle hovered() const { return hovered_; }
 
   static constexpr const char* kJoystickSource = "joystick";
+  static constexpr const char* kDashboardSource = "dashboard";
 
  private:
-  enum class Kind { None, Joystick, Look, InputButton, Press, Slider, CoverClose };
+  enum class Kind { None, Joystick, Look, InputButton, Drive, Press, Slider, CoverClose };
   struct Pointer {
     Kind kind = Kind::None;
     Handle object;
     std::string button;
+    ControlRole role = ControlRole::Unset;  // a driving control's
     Vec2 last;  // a look drag's position at its last event
   };
   void SetJoystick(World& world, Vec2 point, Vec2 screen);
+  // Feeds the sums of the driving controls held.
+  void FeedDashboard();
 
   InputFeed& feed_;
   ScreenCover cover_;

@@ -233,14 +233,16 @@ TEST(ShippedControlsTest, ThePlayScreenDeclaresEveryControlByRole) {
         EXPECT_EQ(knob->gameObject().parent(), o.get()) << "the knob sits on the joystick";
       }
     }
-    if (c->role == ControlRole::InputButton || c->role == ControlRole::Action || c->role == ControlRole::Pause) {
+    if (c->role == ControlRole::InputButton || c->role == ControlRole::Action || c->role == ControlRole::Pause ||
+        DrivingInputOf(c->role)) {
       EXPECT_NE(o->GetComponent<Button>(), nullptr) << o->contentId();
     }
   }
   const std::map<std::string, int> expected{
       {"joystick", 1},  {"lookPad", 1},  {"inputButton:Jump", 2}, {"inputButton:Sprint", 2}, {"inputButton:Fire1", 1},
       {"action", 1},    {"getIn", 1},    {"getOut", 1},           {"siren", 1},             {"nextLine", 1},
-      {"confirm", 1},   {"skip", 1},     {"pause", 1},
+      {"confirm", 1},   {"skip", 1},     {"pause", 1},  {"steerLeft", 1},         {"steerRight", 1},
+      {"accelerate", 1}, {"brake", 1},
   };
   EXPECT_EQ(found, expected);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/PlayScreen.h"
 
 using platform::Input;
@@ -180,6 +182,101 @@ TEST_F(PointerRouterTest, LettingGoOfEverythingReleasesWhatPointersHold) {
   EXPECT_EQ(screen.KnobAt(), (Vec2{0, 0}));
   Up(3, {1170, 120});  // the pointer was dropped: its release clicks nothing
   EXPECT_EQ(PlayScreen::Clicks(screen.jump), 0);
+}
+
+// --- The dashboard's driving controls --------------------------------------------------
+
+class RouterDashboardTest : public PointerRouterTest {
+ protected:
+  void SetUp() override { screen.AddDashboard(); }
+  Vec2 At(const platform::GameObject* control) const {
+    return control->GetComponent<platform::RectTransform>()->anchoredPosition;
+  }
+};
+
+// Fingers held on driving controls, and the axes they hold together.
+struct DrivingCase {
+  const char* name;
+  std::vector<platform::GameObject* testing_support::PlayScreen::*> held;
+  float horizontal;
+  float vertical;
+};
+
+const DrivingCase kDrivingCases[] = {
+    {"SteerLeft", {&PlayScreen::steerLeft}, -1, 0},
+    {"SteerRight", {&PlayScreen::steerRight}, 1, 0},
+    {"Accelerate", {&PlayScreen::accelerate}, 0, 1},
+    {"BrakeOrReverse", {&PlayScreen::brake}, 0, -1},
+    {"SteerLeftWhileAccelerating", {&PlayScreen::steerLeft, &PlayScreen::accelerate}, -1, 1},
+    {"SteerRightWhileBraking", {&PlayScreen::brake, &PlayScreen::steerRight}, 1, -1},
+    {"BothWaysCancelOut", {&PlayScreen::steerLeft, &PlayScreen::steerRight}, 0, 0},
+    {"BothPedalsCancelOut", {&PlayScreen::accelerate, &PlayScreen::brake}, 0, 0},
+    {"ThreeFingers", {&PlayScreen::steerLeft, &PlayScreen::steerRight, &PlayScreen::accelerate}, 0, 1},
+};
+
+class RouterDashboardHold : public RouterDashboardTest, public ::testing::WithParamInterface<DrivingCase> {};
+
+TEST_P(RouterDashboardHold, HeldControlsAddUpAndTheLastReleaseLetsGo) {
+  const DrivingCase& c = GetParam();
+  int64_t finger = 1;
+  for (auto member : c.held) Down(finger++, At(screen.*member));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.vertical);
+  for (auto member : c.held) EXPECT_EQ(router.PressedObjects().count((screen.*member)->GetHandle()), 1u);
+  // Sliding off the control keeps it held until the finger lifts, like an input button.
+  for (int64_t f = 1; f < finger; ++f) Move(f, {640, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.vertical);
+  for (int64_t f = 1; f < finger; ++f) Up(f, {640, 300});
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  EXPECT_TRUE(router.PressedObjects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, RouterDashboardHold, ::testing::ValuesIn(kDrivingCases),
+                         testing_support::CaseName{});
+
+TEST_F(RouterDashboardTest, KeysAndFingersTogetherTakeTheStrongestAndEachLetsGoOnItsOwn) {
+  feed.SetAxis("keys", "Vertical", 1);  // the accelerator key held
+  Down(1, At(screen.steerLeft));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  Down(2, At(screen.brake));  // as strong as the key: one of the two, never their sum
+  Frame();
+  EXPECT_FLOAT_EQ(std::fabs(Input::GetAxis("Vertical")), 1.0f);
+  Up(2, At(screen.brake));
+  Up(1, At(screen.steerLeft));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);  // the key still holds it
+  feed.SetAxis("keys", "Vertical", 0);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+TEST_F(RouterDashboardTest, AHiddenOrGreyedOutControlHoldsNothingAndLettingGoOfEverythingDropsTheRest) {
+  screen.dashboard->GetComponent<platform::Canvas>()->SetEnabled(false);  // the canvas off, the objects active
+  Down(1, At(screen.accelerate));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  Up(1, At(screen.accelerate));
+  screen.dashboard->GetComponent<platform::Canvas>()->SetEnabled(true);
+  screen.steerLeft->GetComponent<platform::Button>()->interactable = false;
+  Down(2, At(screen.steerLeft));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  Down(3, At(screen.steerRight));
+  Down(4, At(screen.accelerate));
+  Frame();
+  ASSERT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
+  router.ReleaseAll();
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
 // --- The look pad -------------------------------------------------------------------------
