@@ -5,8 +5,6 @@
 
 #include "platform/simulated/AdNetworks.h"
 #include "platform/scene/GameObject.h"
-#include "platform/media/Mesh.h"
-#include "platform/packages/Minimap.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/OnScreenControl.h"
 #include "platform/ui/UiFrame.h"
@@ -311,74 +309,7 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
   }
 }
 
-void UiRenderer::DrawMinimap(platform::World& world, platform::GameObject& o, Rect r, float alpha) {
-  auto* map = o.GetComponent<platform::MapController>();
-  if (map == nullptr || !map->enabled()) return;
-  Flush();
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
-  auto toScreen = [&](platform::Vec3 p) {
-    platform::MapPoint m = map->ToMap(p);
-    return Vec2{r.x + m.u * r.width, r.y + m.v * r.height};
-  };
-  // The ground plan: every solid and road seen from above, the big ones first.
-  for (platform::GameObject* g : world.objects()) {
-    if (!g->activeInHierarchy()) continue;
-    auto* mesh = g->GetComponent<platform::MeshRenderer>();
-    if (mesh == nullptr || !mesh->enabled()) continue;
-    platform::MeshShape shape = mesh->ParsedShape();
-    if (shape == platform::MeshShape::Figure) continue;
-    platform::Vec3 size = mesh->DrawnSize(), c = mesh->DrawnCenter();
-    if (size.x * size.z > 100000) continue;  // the ground itself
-    platform::Vec3 corners[4] = {{c.x - size.x / 2, c.y, c.z - size.z / 2}, {c.x + size.x / 2, c.y, c.z - size.z / 2},
-                                 {c.x + size.x / 2, c.y, c.z + size.z / 2}, {c.x - size.x / 2, c.y, c.z + size.z / 2}};
-    Vec2 q[4];
-    for (int i = 0; i < 4; ++i) q[i] = toScreen(g->TransformPoint(corners[i]));
-    Color k = shape == platform::MeshShape::Plane ? Color{0.2f, 0.2f, 0.22f, alpha}
-                                                  : Color{mesh->color.r * 0.9f, mesh->color.g * 0.9f, mesh->color.b * 0.9f, alpha};
-    Triangle(q[0], q[1], q[2], k);
-    Triangle(q[0], q[2], q[3], k);
-  }
-  // The markers, then the tracked object as an arrow at the centre.
-  float dot = std::max(4.0f, r.width * 0.035f);
-  for (platform::MapMarker* marker : map->ShownMarkers()) {
-    Vec2 p = toScreen(marker->gameObject().position());
-    Color k = WithAlpha(marker->color, alpha);
-    if (marker->icon == "flag") {
-      Quad({p.x - 1, p.y, 2, dot * 2.2f}, {0.1f, 0.1f, 0.1f, alpha});
-      Triangle({p.x + 1, p.y + dot * 2.2f}, {p.x + 1, p.y + dot * 1.2f}, {p.x + dot * 1.6f, p.y + dot * 1.7f}, k);
-      continue;
-    }
-    constexpr int kSteps = 14;
-    for (int i = 0; i < kSteps; ++i) {
-      float a0 = 2 * platform::kPi * static_cast<float>(i) / kSteps, a1 = 2 * platform::kPi * static_cast<float>(i + 1) / kSteps;
-      Triangle(p, {p.x + std::cos(a0) * dot, p.y + std::sin(a0) * dot}, {p.x + std::cos(a1) * dot, p.y + std::sin(a1) * dot},
-               {0.1f, 0.1f, 0.1f, alpha});
-      Triangle(p, {p.x + std::cos(a0) * dot * 0.7f, p.y + std::sin(a0) * dot * 0.7f},
-               {p.x + std::cos(a1) * dot * 0.7f, p.y + std::sin(a1) * dot * 0.7f}, k);
-    }
-  }
-  if (const platform::GameObject* target = map->target.Get(); target != nullptr && target->activeInHierarchy()) {
-    platform::Vec3 at = target->position(), f = target->forward();
-    Vec2 p = toScreen(at), ahead = toScreen(at + platform::Vec3{f.x, 0, f.z}.Normalized());
-    Vec2 d = ahead - p;
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
-    d = len > 1e-4f ? d * (1 / len) : Vec2{0, 1};
-    Vec2 side{-d.y, d.x};
-    float k = dot * 1.8f;
-    Triangle(p + d * k, p - d * (k * 0.6f) + side * (k * 0.7f), p - d * (k * 0.6f) - side * (k * 0.7f), {1, 1, 1, alpha});
-    Triangle(p + d * (k * 0.75f), p - d * (k * 0.4f) + side * (k * 0.5f), p - d * (k * 0.4f) - side * (k * 0.5f),
-             {0.9f, 0.2f, 0.2f, alpha});
-  }
-  Flush();
-  glDisable(GL_SCISSOR_TEST);
-  // A frame round the map.
-  Color frame{1, 1, 1, 0.6f * alpha};
-  Quad({r.x, r.y, r.width, 2}, frame);
-  Quad({r.x, r.yMax() - 2, r.width, 2}, frame);
-  Quad({r.x, r.y, 2, r.height}, frame);
-  Quad({r.xMax() - 2, r.y, 2, r.height}, frame);
-}
+// DrawMinimap is in UiMinimap.cpp.
 
 void UiRenderer::DrawAds(Vec2 screen, double realTime) {
   platform::AdNetworks& ads = platform::AdNetworks::Current();

@@ -63,7 +63,11 @@ class UiRenderer {
   void Line(std::string_view text, float x, float baselineTop, float pixelSize, platform::Color color);
   void DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, platform::Rect r, float alpha,
                  const UiLook& look, double realTime);
+  // The minimap on the image `o` in `r`: the ground plan, the markers (arrows on the edge for
+  // those past it), the tracked object (UiMinimap.cpp).
   void DrawMinimap(platform::World& world, platform::GameObject& o, platform::Rect r, float alpha);
+  // A disc of `radius` round `at`.
+  void Round(platform::Vec2 at, float radius, platform::Color c);
   void DrawAds(platform::Vec2 screen, double realTime);
   void DrawHelp(platform::Vec2 screen, const UiLook& look);
 

@@ -1,7 +1,9 @@
 #include "platform/packages/Minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/media/Particles.h"
 #include "platform/scene/Registration.h"
 
 namespace platform {
@@ -10,11 +12,21 @@ GAME_REGISTER(MapMarker) {
   type.Field("visible", &MapMarker::visible)
       .Field("color", &MapMarker::color)
       .Field("icon", &MapMarker::icon)
+      .Field("followEffect", &MapMarker::followEffect)
+      .Field("edgeArrow", &MapMarker::edgeArrow)
       .Op("Show", &MapMarker::Show)
       .Op("Hide", &MapMarker::Hide);
 }
 
-bool MapMarker::Shown() const { return visible && isActiveAndEnabled(); }
+bool MapMarker::Shown() const {
+  if (!visible || !isActiveAndEnabled()) return false;
+  if (!followEffect) return true;
+  // Inactive objects below are left out by the search itself.
+  for (const ParticleEffect* effect : gameObject().GetComponentsInChildren<ParticleEffect>()) {
+    if (effect->enabled() && effect->isPlaying()) return true;
+  }
+  return false;
+}
 void MapMarker::Show() { visible = true; }
 void MapMarker::Hide() { visible = false; }
 
@@ -28,6 +40,7 @@ GAME_REGISTER(MapController) {
       .Field("center", &MapController::center)
       .Field("worldMin", &MapController::worldMin)
       .Field("worldMax", &MapController::worldMax)
+      .Field("edgeInset", &MapController::edgeInset)
       .Op("ClearTarget", &MapController::ClearTarget)
       .Op("SetZoom", &MapController::SetZoom)
       .Op("ZoomIn", &MapController::ZoomIn)
@@ -94,6 +107,31 @@ std::vector<MapMarker*> MapController::ShownMarkers() const {
     if (marker->Shown()) shown.push_back(marker);
   }
   return shown;
+}
+
+MarkerPlace MapController::Place(const MapMarker& marker) const {
+  return PlaceOnMap(ToMap(marker.gameObject().position()), edgeInset);
+}
+
+MarkerPlace PlaceOnMap(MapPoint point, float inset) {
+  MarkerPlace place;
+  if (!std::isfinite(point.u) || !std::isfinite(point.v)) return place;
+  const float du = point.u - 0.5f;
+  const float dv = point.v - 0.5f;
+  place.angle = du == 0 && dv == 0 ? 0.0f : std::atan2(dv, du) / kDegToRad;
+  // Half the inner square's side; a marker beyond it in either axis is past the edge.
+  const float half = 0.5f - Clamp(std::isfinite(inset) ? inset : 0.0f, 0.0f, 0.5f);
+  const float reach = std::max(std::fabs(du), std::fabs(dv));
+  if (reach <= half + 1e-6f) {
+    place.u = point.u;
+    place.v = point.v;
+    return place;
+  }
+  const float t = half / reach;
+  place.u = 0.5f + du * t;
+  place.v = 0.5f + dv * t;
+  place.onEdge = true;
+  return place;
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // tracked object (`target`), `viewSize` metres across, turned with the target's heading
 // when `rotateWithTarget`. Markers are separate components on the objects they mark; each
 // can be switched off. A drawing front end asks the controller where a world point falls on
-// the map (0..1 in both axes, 0.5/0.5 at the target) and which markers to draw.
+// the map (0..1 in both axes, 0.5/0.5 at the target), which markers to draw, and where
+// each is drawn: at its place on the map, or, for a marker past the map's edge that asks for
+// it, as an arrow on the edge pointing the way to it (PlaceOnMap).
 #pragma once
 
 #include <string>
@@ -19,16 +21,42 @@ struct MapPoint {
   bool inside = true;
 };
 
+// Where a marker is drawn on the map.
+struct MarkerPlace {
+  float u = 0.5f;
+  float v = 0.5f;
+  // Past the edge: drawn on the edge as an arrow (u, v is where the arrow sits).
+  bool onEdge = false;
+  // The way from the map's centre to the marker, in degrees counter-clockwise from the
+  // map's right (0: right, 90: up, 180 or -180: left, -90: down); 0 at the centre.
+  float angle = 0;
+};
+
+// Where a marker at `point` (a MapController::ToMap answer) is drawn on a map that keeps
+// `inset` (0 to 0.5 of the map's side) clear on every side for the marker's icon: at `point`
+// while it lies within the inner square (its border included), else on that square's border
+// where the line from the map's centre to `point` crosses it, so the arrow points along the
+// true way (a marker off a corner sits in that corner). A point that is not a number sits at
+// the centre, not on the edge.
+MarkerPlace PlaceOnMap(MapPoint point, float inset);
+
 // A thing shown on the minimap: an icon at its object's position while `visible` and the
-// component is enabled on an active object.
+// component is enabled on an active object (and, with `followEffect`, while its object's
+// world marker shows).
 class MapMarker final : public Component {
   GAME_COMPONENT(MapMarker)
   bool visible = true;
   Color color;
-  // What the front end draws: "dot", "arrow" or "flag".
+  // What the front end draws: "dot", "arrow", "flag" or "goal" (a ringed pin: where to go).
   std::string icon = "dot";
+  // Shown only while a particle effect on its object or below it plays on an active object:
+  // the map marker of a world marker comes and goes with it.
+  bool followEffect = false;
+  // Past the map's edge, drawn as an arrow on the edge pointing to it (else not drawn).
+  bool edgeArrow = false;
 
-  // Shown on the map: visible, enabled and on an active object.
+  // Shown on the map: visible, enabled, on an active object (and its world marker showing,
+  // with `followEffect`).
   bool Shown() const;
   void Show();
   void Hide();
@@ -52,6 +80,9 @@ class MapController final : public Component {
   // full map or clamps the view.
   Vec3 worldMin{-500, 0, -500};
   Vec3 worldMax{500, 0, 500};
+  // The margin (a fraction of the map's side) kept clear on every side for markers' icons:
+  // a marker further out is drawn as an arrow on the margin's inner border.
+  float edgeInset = 0.09f;
 
   // Follows `object` from now on.
   void SetTarget(GameObject& object);
@@ -71,6 +102,8 @@ class MapController final : public Component {
   MapPoint ToMap(Vec3 world) const;
   // The markers of this world that are shown, in creation order.
   std::vector<MapMarker*> ShownMarkers() const;
+  // Where `marker` is drawn, keeping `edgeInset` clear on every side (PlaceOnMap).
+  MarkerPlace Place(const MapMarker& marker) const;
 };
 
 }  // namespace platform
