@@ -13,11 +13,15 @@ GAME_REGISTER(MainMenu) {
       .Field("ButonClick", &MainMenu::ButonClick)
       .Field("NotAvailablePopup", &MainMenu::NotAvailablePopup)
       .Field("playButton", &MainMenu::playButton)
+      .Field("ResetCanvas", &MainMenu::ResetCanvas)
       .Op("ShowExitCanvas", &MainMenu::ShowExitCanvas)
       .Op("NOExit", &MainMenu::NOExit)
       .Op("YesExit", &MainMenu::YesExit)
       .Op("PlayLevel", &MainMenu::PlayLevel)
       .Op("Reset", &MainMenu::Reset)
+      .Op("AskReset", &MainMenu::AskReset)
+      .Op("NOReset", &MainMenu::NOReset)
+      .Op("YesReset", &MainMenu::YesReset)
       .Op("RateUS", &MainMenu::RateUS)
       .Op("MoreGames", &MainMenu::MoreGames)
       .Op("Notavailablepopup", &MainMenu::Notavailablepopup)
@@ -27,7 +31,19 @@ GAME_REGISTER(MainMenu) {
 void MainMenu::Start() { platform::Time::SetTimeScale(1); }
 
 void MainMenu::Update() {
-  if (platform::Input::GetKey("Escape") && !ExitCanvas->gameObject().activeSelf()) ShowExitCanvas();
+  const bool back = platform::Input::GetKey("Escape");
+  if (backKeyUsed_) {
+    backKeyUsed_ = back;
+    return;
+  }
+  if (ResetPromptShown()) {
+    if (back) {
+      NOReset();
+      backKeyUsed_ = true;
+    }
+    return;
+  }
+  if (back && !ExitCanvas->gameObject().activeSelf()) ShowExitCanvas();
 }
 
 void MainMenu::ShowExitCanvas() {
@@ -59,6 +75,28 @@ void MainMenu::Reset() {
   platform::SettingsStore::Current().DeleteAll();
 }
 
+void MainMenu::AskReset() {
+  if (!ResetCanvas) {
+    Reset();
+    return;
+  }
+  ButtonClickSound();
+  ResetCanvas->gameObject().SetActive(true);
+  SetMainCanvasInteractable(false);
+}
+
+void MainMenu::NOReset() {
+  ButtonClickSound();
+  if (ResetCanvas) ResetCanvas->gameObject().SetActive(false);
+  SetMainCanvasInteractable(true);
+}
+
+void MainMenu::YesReset() {
+  if (ResetCanvas) ResetCanvas->gameObject().SetActive(false);
+  SetMainCanvasInteractable(true);
+  Reset();
+}
+
 void MainMenu::RateUS() {
   ButtonClickSound();
   if (AdsManager* ads = AdsManager::instance.Get()) ads->RateUs();
@@ -78,6 +116,8 @@ platform::Routine MainMenu::playWait() {
   co_await platform::WaitSeconds{3.0f};
   playButton->SetActive(true);
 }
+
+bool MainMenu::ResetPromptShown() const { return ResetCanvas && ResetCanvas->gameObject().activeSelf(); }
 
 void MainMenu::SetMainCanvasInteractable(bool interactable) {
   auto* group = MainCanvas->gameObject().GetComponent<platform::CanvasGroup>();

@@ -19,7 +19,8 @@ namespace {
 TEST(FrontendNames, FieldsInDeclarationOrder) {
   using Names = std::vector<std::string>;
   EXPECT_EQ(MainMenu::StaticType().FieldNames(),
-            (Names{"MainCanvas", "ExitCanvas", "LoadingAfterMenu", "ButonClick", "NotAvailablePopup", "playButton"}));
+            (Names{"MainCanvas", "ExitCanvas", "LoadingAfterMenu", "ButonClick", "NotAvailablePopup", "playButton",
+                   "ResetCanvas"}));
   EXPECT_EQ(CLManager::StaticType().FieldNames(),
             (Names{"levelID", "levelIcons", "lockImage", "levelCanvas", "clicksound"}));
   EXPECT_EQ(MenuManager::StaticType().FieldNames(), (Names{"MainCanvas", "LoadingCanvas"}));
@@ -30,7 +31,7 @@ TEST(FrontendNames, FieldsInDeclarationOrder) {
 
 TEST(FrontendNames, OperationsAsSpelledWithTheirArguments) {
   for (const char* op : {"ShowExitCanvas", "NOExit", "YesExit", "PlayLevel", "Reset", "RateUS", "MoreGames",
-                         "Notavailablepopup", "ButtonClickSound"}) {
+                         "Notavailablepopup", "ButtonClickSound", "AskReset", "NOReset", "YesReset"}) {
     const platform::OperationInfo* info = MainMenu::StaticType().FindOp(op);
     ASSERT_NE(info, nullptr) << op;
     EXPECT_EQ(info->arg, platform::ArgKind::None) << op;

@@ -123,6 +123,7 @@ TEST_F(FrontendScenes, ResetErasesProgressAndCoinsAndTheSelectorOpensLevelZeroOn
   store().SetInt("TotalMoney", 500);
   EnterMenu();
   Click("MainMenu.main.reset");
+  Click("MainMenu.resetPrompt.panel.yes");
   EXPECT_EQ(store().GetInt("SavedLevel"), 0);
   EXPECT_EQ(store().GetInt("Level"), 0);
   EXPECT_EQ(store().GetInt("TotalMoney"), 0);
