@@ -74,7 +74,19 @@ void PickCheckPoint::ShowLine() {
   GameObject& holder = *DialogueText;
   auto* text = holder.GetComponent<platform::Text>();
   if (text == nullptr) throw std::runtime_error("DialogueText '" + Describe(holder) + "' has no Text");
-  text->text = dialogue[static_cast<size_t>(i)].DialogueStatment;
+  const DialogueControl& line = dialogue[static_cast<size_t>(i)];
+  text->text = line.DialogueStatment;
+  ShowSpeaker(line);
+}
+
+void PickCheckPoint::ShowSpeaker(const DialogueControl& line) {
+  if (!DialogueSpeaker) return;
+  GameObject& holder = *DialogueSpeaker;
+  auto* name = holder.GetComponent<platform::Text>();
+  if (name == nullptr) throw std::runtime_error("DialogueSpeaker '" + Describe(holder) + "' has no Text");
+  const std::string& speaker = line.Speaker.empty() ? Speaker : line.Speaker;
+  name->text = speaker;
+  holder.SetActive(!speaker.empty());
 }
 
 GameObject& PickCheckPoint::ButtonSet() const {
@@ -93,7 +105,9 @@ platform::Animator& PickCheckPoint::PlayerModelAnimator() const {
 
 using DialogueControl = PickCheckPoint::DialogueControl;
 
-GAME_REGISTER(DialogueControl) { type.Field("DialogueStatment", &DialogueControl::DialogueStatment); }
+GAME_REGISTER(DialogueControl) {
+  type.Field("DialogueStatment", &DialogueControl::DialogueStatment).Field("Speaker", &DialogueControl::Speaker);
+}
 
 GAME_REGISTER(PickCheckPoint) {
   type.Field("GameManage", &PickCheckPoint::GameManage)
@@ -107,6 +121,8 @@ GAME_REGISTER(PickCheckPoint) {
       .Field("positionset", &PickCheckPoint::positionset)
       .Field("OnItems", &PickCheckPoint::OnItems)
       .Field("OffItems", &PickCheckPoint::OffItems)
+      .Field("Speaker", &PickCheckPoint::Speaker)
+      .Field("DialogueSpeaker", &PickCheckPoint::DialogueSpeaker)
       .Op("NextDialogue", &PickCheckPoint::NextDialogue)
       .Op("ItemChange", &PickCheckPoint::ItemChange);
 }

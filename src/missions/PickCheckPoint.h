@@ -7,6 +7,10 @@
 //
 // Its object carries the trigger volume and at least three marker children (0, 1 and 2),
 // switched off on entry.
+//
+// Who speaks: the panel's name line (DialogueSpeaker) shows the line's own Speaker, or the
+// stop's Speaker when the line names none; with no name at all the name line is hidden,
+// so the panel never shows an empty name.
 #pragma once
 
 #include <string>
@@ -28,6 +32,9 @@ class PickCheckPoint final : public platform::Component {
     GAME_RECORD(DialogueControl)
     // Shown exactly as written.
     std::string DialogueStatment;
+    // Optional: who says this line, when it is not the stop's Speaker (the player's own
+    // lines, say).
+    std::string Speaker;
   };
 
   // The level-control hub.
@@ -51,6 +58,10 @@ class PickCheckPoint final : public platform::Component {
   // Switched on, then off, on entry.
   std::vector<platform::Ref<platform::GameObject>> OnItems;
   std::vector<platform::Ref<platform::GameObject>> OffItems;
+  // Optional: the person the player talks with here, named over each of their lines.
+  std::string Speaker;
+  // Optional: the object whose Text is the panel's name line over the line on display.
+  platform::Ref<platform::GameObject> DialogueSpeaker;
 
   // Shows the next line, or after the last one ends the conversation.
   void NextDialogue();
@@ -61,6 +72,8 @@ class PickCheckPoint final : public platform::Component {
 
  private:
   void ShowLine();
+  // The name line: the speaker of the line on display, hidden when nobody is named.
+  void ShowSpeaker(const DialogueControl& line);
   platform::GameObject& ButtonSet() const;
   // The Animator of the player's visible model (the hub player's PlayerAnimationC model).
   platform::Animator& PlayerModelAnimator() const;

@@ -91,7 +91,7 @@ class DialogueFixture {
     auto* c = object.AddComponent<PickCheckPoint>();
     c->GameManage = scene.hub;
     if (withNext) c->NectCheckPoint = next;
-    for (int k = 0; k < lines; ++k) c->dialogue.push_back({Line(k)});
+    for (int k = 0; k < lines; ++k) c->dialogue.push_back({Line(k), ""});
     c->DialoguePanel = panel;
     c->DialogueText = &textObject;
     c->OnItems = {onItem};
@@ -371,14 +371,64 @@ TEST_F(DialogueTest, AStopWithoutLinesStopsItsEntryWithOneError) {
   EXPECT_EQ(hub().TriggerParticle.Get(), stopObject.Get()) << "registered before the line was wanted";
 }
 
+// --- Who speaks --------------------------------------------------------------------------
+
+struct SpeakerCase {
+  const char* name;
+  const char* stopSpeaker;
+  std::vector<std::string> lineSpeakers;  // one per line, "" for none
+  std::vector<std::string> shown;         // the name line at each line, "" for hidden
+};
+
+void PrintTo(const SpeakerCase& c, std::ostream* os) { *os << c.name; }
+
+class DialogueSpeakerTest : public DialogueFixture, public ::testing::TestWithParam<SpeakerCase> {
+ protected:
+  void SetUp() override {
+    Time::SetTimeScale(1);
+    StartLevel(0);
+  }
+};
+
+TEST_P(DialogueSpeakerTest, TheNameLineShowsWhoSaysTheLineOnDisplayAndHidesWhenNobodyIsNamed) {
+  const SpeakerCase& c = GetParam();
+  PickCheckPoint& talk = MakeStop(static_cast<int>(c.lineSpeakers.size()), true);
+  GameObject& nameObject = w.Make("DialogueSpeaker", &panel->gameObject());
+  nameObject.AddComponent<platform::RectTransform>();
+  auto* name = nameObject.AddComponent<platform::Text>();
+  name->text = "left over";
+  talk.Speaker = c.stopSpeaker;
+  talk.DialogueSpeaker = &nameObject;
+  for (size_t k = 0; k < c.lineSpeakers.size(); ++k) talk.dialogue[k].Speaker = c.lineSpeakers[k];
+  hub().ShowCanvas();
+  Enter();
+  for (size_t k = 0; k < c.shown.size(); ++k) {
+    SCOPED_TRACE(k);
+    if (k > 0) Press();
+    EXPECT_EQ(text->text, Line(static_cast<int>(k)));
+    EXPECT_EQ(nameObject.activeInHierarchy(), !c.shown[k].empty());
+    EXPECT_EQ(name->text, c.shown[k]);
+  }
+  EXPECT_EQ(ErrorLines(), 0);
+}
+
+const SpeakerCase kSpeakers[] = {
+    {"TheStopNamesEveryLine", "Chief", {"", "", ""}, {"Chief", "Chief", "Chief"}},
+    {"ALineNamesItsOwnSpeaker", "Husband", {"You", "", "You"}, {"You", "Husband", "You"}},
+    {"NobodyNamedHidesTheNameLine", "", {"", "", ""}, {"", "", ""}},
+    {"TheNameLineComesAndGoesLineByLine", "", {"You", "", "Son"}, {"You", "", "Son"}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, DialogueSpeakerTest, ::testing::ValuesIn(kSpeakers), CaseName{});
+
 // --- Names and scene data ---------------------------------------------------------------
 
 TEST(DialogueNames, FieldsInDeclarationOrderAndOperations) {
   const std::vector<std::string> expected = {"GameManage",    "NectCheckPoint", "dialogue",    "CheckTrigg",
                                              "DialoguePanel", "DialogueText",   "i",           "AnimationPlay",
-                                             "positionset",   "OnItems",        "OffItems"};
+                                             "positionset",   "OnItems",        "OffItems",    "Speaker",
+                                             "DialogueSpeaker"};
   EXPECT_EQ(PickCheckPoint::StaticType().FieldNames(), expected);
-  EXPECT_EQ(PickCheckPoint::DialogueControl::StaticType().FieldNames(), std::vector<std::string>{"DialogueStatment"});
+  EXPECT_EQ(PickCheckPoint::DialogueControl::StaticType().FieldNames(), (std::vector<std::string>{"DialogueStatment", "Speaker"}));
   for (const char* op : {"NextDialogue", "ItemChange"}) {
     const platform::OperationInfo* info = PickCheckPoint::StaticType().FindOp(op);
     ASSERT_NE(info, nullptr) << op;
@@ -408,6 +458,11 @@ parent = "panel"
 [node.Text]
 
 [[node]]
+id = "panel.speaker"
+parent = "panel"
+[node.Text]
+
+[[node]]
 id = "panel.next"
 parent = "panel"
 [node.Button]
@@ -418,7 +473,9 @@ id = "L6.chief"
 [node.PickCheckPoint]
 GameManage = "@hub"
 NectCheckPoint = ""
-dialogue = [{ DialogueStatment = "Good work, officer." }, { DialogueStatment = "Take the rest of the day off!" }]
+dialogue = [{ DialogueStatment = "Good work, officer." }, { DialogueStatment = "Thank you, sir.", Speaker = "You" }]
+Speaker = "Chief"
+DialogueSpeaker = "@panel.speaker"
 CheckTrigg = "click"
 DialoguePanel = "@panel"
 DialogueText = "@panel.text"
@@ -438,7 +495,11 @@ OffItems = ["@panel"]
   EXPECT_FALSE(s->NectCheckPoint);
   ASSERT_EQ(s->dialogue.size(), 2u);
   EXPECT_EQ(s->dialogue[0].DialogueStatment, "Good work, officer.");
-  EXPECT_EQ(s->dialogue[1].DialogueStatment, "Take the rest of the day off!");
+  EXPECT_EQ(s->dialogue[1].DialogueStatment, "Thank you, sir.");
+  EXPECT_EQ(s->dialogue[0].Speaker, "");
+  EXPECT_EQ(s->dialogue[1].Speaker, "You");
+  EXPECT_EQ(s->Speaker, "Chief");
+  EXPECT_EQ(s->DialogueSpeaker.Get(), w->FindById("panel.speaker"));
   EXPECT_EQ(s->CheckTrigg.name, "click");
   EXPECT_EQ(s->DialoguePanel.Get(), w->FindById("panel")->GetComponent<platform::Image>());
   EXPECT_EQ(s->DialogueText.Get(), w->FindById("panel.text"));
