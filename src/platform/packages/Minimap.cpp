@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/media/Particles.h"
 #include "platform/scene/Registration.h"
 
@@ -15,7 +17,8 @@ GAME_REGISTER(MapMarker) {
       .Field("followEffect", &MapMarker::followEffect)
       .Field("edgeArrow", &MapMarker::edgeArrow)
       .Op("Show", &MapMarker::Show)
-      .Op("Hide", &MapMarker::Hide);
+      .Op("Hide", &MapMarker::Hide)
+      .DumpState([](const MapMarker& marker) { return nlohmann::json{{"shown", marker.Shown()}}.dump(); });
 }
 
 bool MapMarker::Shown() const {
@@ -44,7 +47,8 @@ GAME_REGISTER(MapController) {
       .Op("ClearTarget", &MapController::ClearTarget)
       .Op("SetZoom", &MapController::SetZoom)
       .Op("ZoomIn", &MapController::ZoomIn)
-      .Op("ZoomOut", &MapController::ZoomOut);
+      .Op("ZoomOut", &MapController::ZoomOut)
+      .DumpState([](const MapController& map) { return map.DumpState(); });
 }
 
 void MapController::SetTarget(GameObject& object) { target = &object; }
@@ -107,6 +111,29 @@ std::vector<MapMarker*> MapController::ShownMarkers() const {
     if (marker->Shown()) shown.push_back(marker);
   }
   return shown;
+}
+
+std::string MapController::DumpState() const {
+  using Json = nlohmann::ordered_json;
+  Json out;
+  const GameObject* t = target.Get();
+  out["target"] = t == nullptr ? Json(nullptr) : Json(t->contentId());
+  const Vec3 c = ViewCenter();
+  out["center"] = {c.x, c.z};
+  out["span"] = ViewSpan();
+  out["heading"] = ViewHeading();
+  Json markers = Json::array();
+  for (const MapMarker* marker : ShownMarkers()) {
+    const MarkerPlace place = Place(*marker);
+    markers.push_back({{"id", marker->gameObject().contentId()},
+                       {"name", marker->gameObject().name()},
+                       {"u", place.u},
+                       {"v", place.v},
+                       {"onEdge", place.onEdge},
+                       {"angle", place.angle}});
+  }
+  out["markers"] = std::move(markers);
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 MarkerPlace MapController::Place(const MapMarker& marker) const {

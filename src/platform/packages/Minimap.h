@@ -104,6 +104,9 @@ class MapController final : public Component {
   std::vector<MapMarker*> ShownMarkers() const;
   // Where `marker` is drawn, keeping `edgeInset` clear on every side (PlaceOnMap).
   MarkerPlace Place(const MapMarker& marker) const;
+  // What the scene dump lists of the map: its tracked object's content id, centre (x, z),
+  // span and heading, and each shown marker's object with where it is drawn.
+  std::string DumpState() const;
 };
 
 }  // namespace platform

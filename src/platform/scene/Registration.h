@@ -70,6 +70,14 @@ class TypeBuilder {
                  [fn](T& t, const OpArg& a) { (t.*fn)(std::get<std::string>(a)); });
   }
 
+  // What the scene dump lists of the component under "state" (TypeInfo::dumpState).
+  TypeBuilder& DumpState(std::function<std::string(const T&)> fn) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      info_.dumpState = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
+    }
+    return *this;
+  }
+
   // Takes over the fields and operations of a registered base class.
   template <class Base>
   TypeBuilder& Inherit() {

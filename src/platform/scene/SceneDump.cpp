@@ -31,6 +31,15 @@ Json Number(double value) {
   return rounded;
 }
 
+// A component's own account of its state, its numbers held to six digits like the rest.
+Json Rounded(Json value) {
+  if (value.is_number_float()) return Number(value.get<double>());
+  if (value.is_structured()) {
+    for (auto& item : value) item = Rounded(std::move(item));
+  }
+  return value;
+}
+
 Json DumpObject(const GameObject& o) {
   Json out;
   out["id"] = o.contentId();
@@ -51,6 +60,10 @@ Json DumpObject(const GameObject& o) {
     const FieldInfo* text = type.FindField("text");
     if (text != nullptr && text->codec == &CodecFor<std::string>() && type.self) {
       component["text"] = *static_cast<const std::string*>(text->address(type.self(*c)));
+    }
+    if (type.dumpState) {
+      Json state = Json::parse(type.dumpState(*c), nullptr, false);
+      if (!state.is_discarded()) component["state"] = Rounded(std::move(state));
     }
     components.push_back(std::move(component));
   }

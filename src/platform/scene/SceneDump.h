@@ -1,6 +1,7 @@
 // The scene as JSON, for the headless runner's --dump-at and for tests: every object with
 // its content id, name, tag, own and effective active flags and position, its components
-// with their enabled flags, and the text of every component that shows one. One line of
+// with their enabled flags, the text of every component that shows one, and the state a
+// component's class gives an account of (TypeInfo::dumpState: a minimap's markers). One line of
 // valid JSON, whatever the strings hold: an invalid UTF-8 byte is written as U+FFFD.
 #pragma once
 

@@ -67,6 +67,11 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;   // of this class or one derived from it
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> ops;
+  // What the scene dump lists of a component of this class under "state", beyond its kind,
+  // enabled flag and text: the text of one JSON object worked out from its state (what a
+  // reader of the dump cannot tell from the scene, such as where a minimap draws its
+  // markers). Optional.
+  std::function<std::string(const Component&)> dumpState;
   bool hasUpdate = false;      // overrides Update
   bool hasLateUpdate = false;  // overrides LateUpdate
   // Runs Update (or LateUpdate) of list[begin, end), all of this exact class, each guarded,

@@ -9,8 +9,11 @@
 #include <ostream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/media/Particles.h"
 #include "platform/packages/Minimap.h"
+#include "platform/scene/SceneDump.h"
 #include "support/TestWorld.h"
 
 namespace platform {
@@ -246,6 +249,45 @@ TEST_F(MinimapTest, MarkersFollowTheirObjectAndTheMapsTurn) {
   EXPECT_NEAR(p.u, 0.9f, 1e-4f);
   EXPECT_NEAR(p.v, 0.5f - 0.3f * 0.4f / 2.0f, 1e-4f) << "the way to it turns south of east";
   EXPECT_NEAR(p.angle, std::atan2(-30.0f, 200.0f) / kDegToRad, 1e-3f);
+}
+
+// The scene dump tells a reader (the runner's --dump-at, a test) what the minimap shows: the
+// tracked object, and each shown marker with where it is drawn; a switched-off marker is
+// listed as not shown and left off the map's list.
+TEST_F(MinimapTest, TheSceneDumpListsTheMarkersWhereTheyAreDrawn) {
+  map->gameObject().SetContentId("hud.minimap");
+  car->SetContentId("car");
+  map->SetTarget(*car);
+  GameObject& goal = w.Make("Goal");
+  goal.SetContentId("L1.goal");
+  goal.SetPosition(car->position() + Vec3{0, 0, 300});  // far north
+  goal.AddComponent<MapMarker>();
+  GameObject& off = w.Make("Off");
+  off.AddComponent<MapMarker>()->Hide();
+
+  const nlohmann::json dump = nlohmann::json::parse(DumpSceneJson(*w));
+  auto stateOf = [&](const std::string& name, const std::string& kind) {
+    for (const auto& o : dump["objects"]) {
+      if (o["name"] != name) continue;
+      for (const auto& c : o["components"]) {
+        if (c["kind"] == kind) return c["state"];
+      }
+    }
+    return nlohmann::json();
+  };
+  const nlohmann::json state = stateOf("MiniMap", "MapController");
+  ASSERT_TRUE(state.is_object()) << dump.dump();
+  EXPECT_EQ(state["target"], "car");
+  EXPECT_EQ(state["span"], 100);
+  ASSERT_EQ(state["markers"].size(), 1u) << state.dump();
+  const nlohmann::json& m = state["markers"][0];
+  EXPECT_EQ(m["id"], "L1.goal");
+  EXPECT_EQ(m["onEdge"], true);
+  EXPECT_EQ(m["u"], 0.5);
+  EXPECT_NEAR(m["v"].get<double>(), 1 - map->edgeInset, 1e-5);
+  EXPECT_EQ(m["angle"], 90);
+  EXPECT_EQ(stateOf("Goal", "MapMarker")["shown"], true);
+  EXPECT_EQ(stateOf("Off", "MapMarker")["shown"], false);
 }
 
 }  // namespace
