@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/AxisGate.h"
 #include "app/Runner.h"
 #include "autopilot/Autopilot.h"
 #include "platform/simulated/AdConfig.h"
@@ -101,6 +102,9 @@ void Session::Step(double frameTime) {
   router_.BeforeFrame(*world_);
   feed_.BeforeFrame();
   if (pilot_) pilot_->BeforeFrame(*world_, runTime_);
+  // Last, once everything has fed its input: the axes reach the player only while the
+  // screen shows the controls that move her (AxisGate.h).
+  GateAxesByScreen(*world_);
   world_->Step(frameTime);
   runTime_ += frameTime;
 }

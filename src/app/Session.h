@@ -38,7 +38,8 @@ class Session {
   // file; 1: a content error), already reported on `err`.
   int Start();
 
-  // Feeds the input due by the end of the last frame (the script's, then the autopilot's)
+  // Feeds the input due by the end of the last frame (the script's, then the autopilot's),
+  // lets the player's axes through only while the screen shows their controls (AxisGate.h)
   // and steps the world by `frameTime`.
   void Step(double frameTime);
   // Feeds the script's input due by now (Step does too; a front end that gathers its own

@@ -32,6 +32,7 @@ void Input::Release(std::map<std::string, Channel, std::less<>>& map, std::strin
 }
 
 float Input::GetAxis(std::string_view axis) {
+  if (state_.closedAxes.find(axis) != state_.closedAxes.end()) return 0.0f;
   auto it = state_.axes.find(axis);
   return it == state_.axes.end() ? 0.0f : it->second;
 }
@@ -48,6 +49,14 @@ void Input::SetAxis(std::string_view axis, float value) {
   if (it == state_.axes.end()) it = state_.axes.emplace(std::string(axis), 0.0f).first;
   it->second = std::clamp(value, -1.0f, 1.0f);
 }
+
+void Input::SetAxisOpen(std::string_view axis, bool open) {
+  auto it = state_.closedAxes.find(axis);
+  if (open && it != state_.closedAxes.end()) state_.closedAxes.erase(it);
+  if (!open && it == state_.closedAxes.end()) state_.closedAxes.emplace(axis);
+}
+
+bool Input::IsAxisOpen(std::string_view axis) { return state_.closedAxes.find(axis) == state_.closedAxes.end(); }
 
 void Input::PressButton(std::string_view button) { Press(state_.buttons, button); }
 void Input::ReleaseButton(std::string_view button) { Release(state_.buttons, button); }

@@ -45,6 +45,10 @@ class Input {
   static void ReleaseButton(std::string_view button);
   static void PressKey(std::string_view key);
   static void ReleaseKey(std::string_view key);
+  // Closes an axis, or opens it again (every axis starts open): while closed it reads 0,
+  // and what is fed to it meanwhile is kept, so it reads that once it opens.
+  static void SetAxisOpen(std::string_view axis, bool open);
+  static bool IsAxisOpen(std::string_view axis);
   // Pressed now and released at the next frame's snapshot.
   static void TapKey(std::string_view key);
   // A click on the UI object with this content id, or on this object.
@@ -73,6 +77,7 @@ class Input {
   };
   struct State {
     std::map<std::string, float, std::less<>> axes;
+    std::set<std::string, std::less<>> closedAxes;
     std::map<std::string, Channel, std::less<>> buttons;
     std::map<std::string, Channel, std::less<>> keys;
     std::vector<PendingClick> clicks;

@@ -1,0 +1,102 @@
+// Controls follow the screen: the player's axes reach her only while the joystick is shown
+// (on foot) or the dashboard's driving controls are (driving), and a closed axis keeps what
+// was fed to it.
+#include "app/AxisGate.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/packages/Vehicle.h"
+#include "support/PlayScreen.h"
+
+namespace {
+
+using platform::Input;
+using testing_support::PlayScreen;
+
+struct ScreenState {
+  bool joystickActive = true;
+  bool controlsCanvasOn = true;
+  bool carFree = false;  // the car's body unfrozen: she is driving
+  bool dashboardActive = false;
+  bool dashboardCanvasOn = true;
+};
+
+struct GateCase {
+  const char* name;
+  ScreenState state;
+  bool open;
+};
+
+const GateCase kGateCases[] = {
+    {"OnFootWithTheJoystick", {}, true},
+    {"OnFootJoystickHidden", {.joystickActive = false}, false},
+    {"OnFootControlsCanvasOff", {.controlsCanvasOn = false}, false},
+    {"DrivingWithTheDashboard", {.joystickActive = false, .carFree = true, .dashboardActive = true}, true},
+    {"DrivingDashboardHidden", {.joystickActive = false, .carFree = true}, false},
+    {"DrivingDashboardCanvasOff",
+     {.joystickActive = false, .carFree = true, .dashboardActive = true, .dashboardCanvasOn = false},
+     false},
+    // An arrival that ends the level: the car held, its dashboard left up, the joystick hidden.
+    {"ArrivedDashboardLeftUp", {.joystickActive = false, .dashboardActive = true}, false},
+    // An arrival that goes on on foot: the car held, the dashboard left up, the joystick back.
+    {"ArrivedOnFootJoystickBack", {.dashboardActive = true}, true},
+    // The dashboard cannot walk her: driving controls move only a car that can move.
+    {"DrivingWithTheJoystickOnly", {.carFree = true}, false},
+};
+
+class AxisGate : public ::testing::TestWithParam<GateCase> {
+ protected:
+  AxisGate() {
+    screen.AddDashboard();
+    car = &w.Make("car");
+    body = car->AddComponent<platform::Rigidbody>();
+    body->useGravity = false;
+    car->AddComponent<platform::Vehicle>();
+  }
+  ~AxisGate() override { Input::Reset(); }
+  void Show(const ScreenState& s) {
+    screen.joystick->SetActive(s.joystickActive);
+    screen.canvas->GetComponent<platform::Canvas>()->SetEnabled(s.controlsCanvasOn);
+    body->freezeAll = !s.carFree;
+    screen.dashboard->SetActive(s.dashboardActive);
+    screen.dashboard->GetComponent<platform::Canvas>()->SetEnabled(s.dashboardCanvasOn);
+  }
+
+  testing_support::TestWorld w;
+  PlayScreen screen{w};
+  platform::GameObject* car = nullptr;
+  platform::Rigidbody* body = nullptr;
+};
+
+TEST_P(AxisGate, TheAxesReachThePlayerOnlyWhileTheirControlsAreShown) {
+  const GateCase& c = GetParam();
+  Show(c.state);
+  Input::SetAxis("Horizontal", 0.5f);
+  Input::SetAxis("Vertical", -1);
+  app::GateAxesByScreen(*w);
+  EXPECT_EQ(app::AxesShownOnScreen(*w), c.open);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.open ? 0.5f : 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.open ? -1.0f : 0.0f);
+  // Whatever the screen shows, the look axis is not the gate's.
+  Input::SetAxis("LookX", 0.25f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AxisGate, ::testing::ValuesIn(kGateCases), testing_support::CaseName{});
+
+TEST(AxisGateHold, AKeyHeldWhileTheJoystickIsHiddenWalksAgainOnceItIsBack) {
+  testing_support::TestWorld w;
+  PlayScreen screen{w};
+  Input::SetAxis("Vertical", 1);  // held from before the conversation
+  screen.joystick->SetActive(false);
+  app::GateAxesByScreen(*w);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  Input::SetAxis("Vertical", 0.75f);  // fed while closed: kept
+  screen.joystick->SetActive(true);
+  app::GateAxesByScreen(*w);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.75f);
+  Input::Reset();
+  EXPECT_TRUE(Input::IsAxisOpen("Vertical"));
+}
+
+}  // namespace

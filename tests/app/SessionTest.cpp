@@ -1,0 +1,139 @@
+// A run of the shipped game through the session that the headless runner and the window
+// share: keys held where the screen shows no controls move nobody (a conversation, the
+// success shot), while the same keys walk her when the joystick is shown.
+#include "app/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "autopilot/Travel.h"
+#include "levelcontrol/GameManager.h"
+#include "levelcontrol/PlayerActive.h"
+#include "platform/ui/OnScreenControl.h"
+
+namespace fs = std::filesystem;
+using platform::ControlRole;
+using platform::Input;
+using platform::OnScreenControl;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("session-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    options_.headless = true;
+    options_.scene = "MainScene";
+    options_.level = 0;
+    options_.dataDir = dir_.string();
+    session_ = std::make_unique<app::Session>(options_, GAME_SOURCE_CONTENT_DIR, "game", out_, err_);
+    ASSERT_EQ(session_->Start(), 0) << err_.str();
+  }
+  void TearDown() override {
+    session_.reset();
+    Input::Reset();
+    fs::remove_all(dir_);
+  }
+
+  platform::World& world() { return session_->world(); }
+  void Seconds(double s) {
+    for (int n = static_cast<int>(s / kFrame + 0.5); n > 0; --n) session_->Step(kFrame);
+  }
+  // Steps until `ready` holds, at most `limit` seconds; false when it never did.
+  template <class F>
+  bool Until(F ready, double limit) {
+    for (double t = 0; t < limit; t += kFrame) {
+      if (ready()) return true;
+      session_->Step(kFrame);
+    }
+    return ready();
+  }
+  bool Shown(ControlRole role) { return OnScreenControl::FindShown(world(), role) != nullptr; }
+  bool Tap(ControlRole role) {
+    OnScreenControl* c = OnScreenControl::FindClickable(world(), {role});
+    if (c != nullptr) Input::Click(c->gameObject().GetHandle());
+    return c != nullptr;
+  }
+  platform::GameObject& Her() { return *world().FindWithTag("Player"); }
+  // Puts her inside the nearest marked step of the level, as if she had walked there.
+  bool WalkIntoTheNextStep() {
+    const autopilot::Sight sight = autopilot::LookAround(world(), "Levels");
+    const autopilot::StepVolume* best = nullptr;
+    for (const autopilot::StepVolume& v : sight.steps) {
+      if (v.marked && (best == nullptr || platform::Distance(v.centre, Her().position()) <
+                                              platform::Distance(best->centre, Her().position()))) {
+        best = &v;
+      }
+    }
+    if (best == nullptr) return false;
+    Her().SetPosition({best->centre.x, Her().position().y, best->centre.z});
+    return true;
+  }
+  void HoldKeys(float value) {
+    Input::SetAxis("Vertical", value);
+    Input::SetAxis("Horizontal", value);
+  }
+  // Holds the walking keys for `seconds` and returns how far she went.
+  float WalkedWhileHolding(double seconds) {
+    const platform::Vec3 from = Her().position();
+    HoldKeys(1);
+    Seconds(seconds);
+    HoldKeys(0);
+    return platform::Distance(from, Her().position());
+  }
+
+  fs::path dir_;
+  app::Options options_;
+  std::ostringstream out_, err_;
+  std::unique_ptr<app::Session> session_;
+};
+
+TEST_F(SessionTest, HeldKeysWalkHerOnlyWhileTheJoystickIsShown) {
+  ASSERT_TRUE(Until([&] { return Tap(ControlRole::Confirm); }, 20)) << "the mission box";
+  ASSERT_TRUE(Until([&] { return Shown(ControlRole::Joystick); }, 10));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f) << "the joystick is shown: the keys walk her";
+
+  // Walk up to the first conversation; it hides the joystick.
+  ASSERT_TRUE(Until([&] {
+    if (Shown(ControlRole::NextLine)) return true;
+    WalkIntoTheNextStep();
+    return false;
+  }, 30));
+  Seconds(0.5);
+  ASSERT_TRUE(Shown(ControlRole::NextLine));
+  ASSERT_FALSE(Shown(ControlRole::Joystick));
+  EXPECT_LT(WalkedWhileHolding(2), 1e-4f) << "she walked out of the conversation";
+
+  // Talk (and read the boxes) and walk on to the last conversation, whose end is the
+  // success shot.
+  // The success shot: the camera on the active player rig (its first child) is on.
+  auto successShot = [&] {
+    const auto* active = game::GameManager::Instance->GetComponent<game::PlayerActive>();
+    return active->activeplayer->GetChild(0)->activeInHierarchy();
+  };
+  double lastTap = 0;
+  ASSERT_TRUE(Until([&] {
+    if (successShot()) return true;
+    lastTap += kFrame;
+    if (lastTap > 0.4 && (Tap(ControlRole::NextLine) || Tap(ControlRole::Confirm) || (Shown(ControlRole::Joystick) && WalkIntoTheNextStep()))) {
+      lastTap = 0;
+    }
+    return false;
+  }, 90)) << "next line " << Shown(ControlRole::NextLine) << " joystick " << Shown(ControlRole::Joystick) << " steps "
+           << autopilot::LookAround(world(), "Levels").steps.size() << " at " << Her().position().x << ","
+           << Her().position().z << " t " << platform::Time::time();
+  platform::GameObject* box = world().FindById("screens.success");
+  ASSERT_NE(box, nullptr);
+  ASSERT_FALSE(box->activeInHierarchy());
+  const platform::Vec3 from = Her().position();
+  HoldKeys(1);
+  ASSERT_TRUE(Until([&] { return box->activeInHierarchy(); }, 10)) << "the success box";
+  EXPECT_LT(platform::Distance(from, Her().position()), 1e-4f) << "she walked during the success shot";
+}
+
+}  // namespace
