@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "autopilot/Autopilot.h"
 #include "autopilot/Travel.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/PlayerActive.h"
@@ -27,12 +28,22 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) / ("session-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
+  }
+  void Start(int level, bool autopilot = false) {
     options_.headless = true;
     options_.scene = "MainScene";
-    options_.level = 0;
+    options_.level = level;
+    options_.autopilot = autopilot;
     options_.dataDir = dir_.string();
     session_ = std::make_unique<app::Session>(options_, GAME_SOURCE_CONTENT_DIR, "game", out_, err_);
     ASSERT_EQ(session_->Start(), 0) << err_.str();
+  }
+  // The success shot: the camera on the active player rig (its first child) is on.
+  bool SuccessShot() {
+    const game::GameManager* hub = game::GameManager::Instance.Get();
+    const auto* active = hub != nullptr ? hub->GetComponent<game::PlayerActive>() : nullptr;
+    const platform::GameObject* rig = active != nullptr ? active->activeplayer.Get() : nullptr;
+    return rig != nullptr && rig->GetChild(0) != nullptr && rig->GetChild(0)->activeInHierarchy();
   }
   void TearDown() override {
     session_.reset();
@@ -94,6 +105,7 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, HeldKeysWalkHerOnlyWhileTheJoystickIsShown) {
+  Start(0);
   ASSERT_TRUE(Until([&] { return Tap(ControlRole::Confirm); }, 20)) << "the mission box";
   ASSERT_TRUE(Until([&] { return Shown(ControlRole::Joystick); }, 10));
   EXPECT_GT(WalkedWhileHolding(0.5), 0.5f) << "the joystick is shown: the keys walk her";
@@ -111,14 +123,9 @@ TEST_F(SessionTest, HeldKeysWalkHerOnlyWhileTheJoystickIsShown) {
 
   // Talk (and read the boxes) and walk on to the last conversation, whose end is the
   // success shot.
-  // The success shot: the camera on the active player rig (its first child) is on.
-  auto successShot = [&] {
-    const auto* active = game::GameManager::Instance->GetComponent<game::PlayerActive>();
-    return active->activeplayer->GetChild(0)->activeInHierarchy();
-  };
   double lastTap = 0;
   ASSERT_TRUE(Until([&] {
-    if (successShot()) return true;
+    if (SuccessShot()) return true;
     lastTap += kFrame;
     if (lastTap > 0.4 && (Tap(ControlRole::NextLine) || Tap(ControlRole::Confirm) || (Shown(ControlRole::Joystick) && WalkIntoTheNextStep()))) {
       lastTap = 0;
@@ -134,6 +141,20 @@ TEST_F(SessionTest, HeldKeysWalkHerOnlyWhileTheJoystickIsShown) {
   HoldKeys(1);
   ASSERT_TRUE(Until([&] { return box->activeInHierarchy(); }, 10)) << "the success box";
   EXPECT_LT(platform::Distance(from, Her().position()), 1e-4f) << "she walked during the success shot";
+}
+
+// Level 9 drives the kids home from school: its success shot frames her at home, on the
+// driveway where she got out, not at the station's parking where she got in.
+TEST_F(SessionTest, LevelNineEndsWithHerAtHome) {
+  Start(9, true);
+  ASSERT_TRUE(Until([&] { return SuccessShot(); }, 120)) << session_->pilot()->Summary();
+  const platform::GameObject* home = world().FindById("drop0");
+  const platform::GameObject* station = world().FindById("drop1");
+  ASSERT_TRUE(home != nullptr && station != nullptr);
+  EXPECT_LT(platform::Distance(Her().position(), home->position()), 3.0f);
+  EXPECT_FALSE(world().FindById("car.dashboard")->activeInHierarchy()) << "the dashboard over the shot";
+  ASSERT_TRUE(Until([&] { return session_->pilot()->Done(); }, 30));
+  EXPECT_EQ(session_->pilot()->ExitCode(), 0) << session_->pilot()->Summary();
 }
 
 }  // namespace
