@@ -121,7 +121,7 @@ void Describe(CLI::App& cli, Options& out) {
     double t = 0;
     if (!IsTime(v, t)) Fail("--dump-at takes a time in seconds, not '" + v + "'");
     out.dumpAt.push_back(t);
-  }, "print the scene tree as JSON at time T (may be repeated)");
+  }, "print the scene tree and the UI as drawn as JSON at time T (may be repeated)");
   flag("--fullscreen", [&out] { out.fullscreen = true; }, "start the window full screen (F11 switches while playing)");
   flag("--windowed", [&out] { out.fullscreen = false; }, "start in a window (the default)");
   for (const char* name : {"--width", "--height"}) {
@@ -130,7 +130,7 @@ void Describe(CLI::App& cli, Options& out) {
       int n = 0;
       if (!ParseNumber(v, n) || n < 64 || n > 16384) Fail(option + " takes a size in pixels, not '" + v + "'");
       (option == "--width" ? out.width : out.height) = n;
-    }, "the window's " + option.substr(2) + ", 64 to 16384 pixels (default 1280 x 720)");
+    }, "the window's " + option.substr(2) + ", 64 to 16384 pixels (default 1280 x 720); headless, the virtual screen's");
   }
   flag("--autopilot", [&out] { out.autopilot = true; },
        "the game plays itself, in the window or headless (with --level N: that level only)");

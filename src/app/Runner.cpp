@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/ScreenDump.h"
 #include "app/Session.h"
 #include "autopilot/Autopilot.h"
 #include "platform/core/Log.h"
@@ -100,7 +101,7 @@ int RunHeadless(const Options& options, const std::string& contentDir, const std
     double runTime = static_cast<double>(n + 1) * frame;  // the time this frame ends at
     session.Step(frame);
     while (nextDump < dumps.size() && dumps[nextDump] <= runTime + kTimeEpsilon) {
-      out << DumpSceneJson(session.world()) << '\n';
+      out << DumpSceneJson(session.world(), ScreenJson(session.world(), session.screen())) << '\n';
       ++nextDump;
     }
     if (pilot && pilot->Done()) break;

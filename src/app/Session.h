@@ -55,6 +55,9 @@ class Session {
   autopilot::Autopilot* pilot() const { return pilot_.get(); }
 
   platform::World& world() { return *world_; }
+  // The virtual window of a headless run, in pixels: --width x --height, 1280 x 720 unless
+  // given. Scripted touches land on it and the scene dump lays the UI out on it.
+  platform::Vec2 screen() const { return screen_; }
   // Seconds of run time stepped so far (counts on while the game is paused).
   double runTime() const { return runTime_; }
   bool quitRequested() const { return world_->quitRequested(); }

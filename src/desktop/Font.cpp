@@ -65,6 +65,8 @@ bool Font::Load(const std::string& file, int baseSize, std::string& error) {
     x += rgba->w + 2;
   }
   TTF_CloseFont(font);
+  // The layout's numbers come from the same calls, so measured and drawn texts agree.
+  if (!LoadFontMetrics(file, baseSize, metrics_, error)) return false;
   int atlasH = 1;
   while (atlasH < y + cellH + 2) atlasH *= 2;
   std::vector<uint8_t> pixels(static_cast<size_t>(kAtlasW * atlasH) * 4, 0);
@@ -111,71 +113,49 @@ const Glyph& Font::GlyphOf(char32_t codePoint) const {
   return glyphs_['?'];
 }
 
-float Font::Measure(std::string_view text, float pixelSize) const {
-  float scale = baseSize_ > 0 ? pixelSize / static_cast<float>(baseSize_) : 1.0f;
-  float w = 0;
-  for (char32_t c : DecodeUtf8(text)) w += GlyphOf(c).advance * scale;
-  return w;
+bool LoadFontMetrics(const std::string& file, int baseSize, platform::FontMetrics& out, std::string& error) {
+  TTF_Font* font = TTF_OpenFont(file.c_str(), baseSize);
+  if (font == nullptr) {
+    error = "cannot open the font '" + file + "': " + TTF_GetError();
+    return false;
+  }
+  out = platform::FontMetrics{};
+  out.baseSize = static_cast<float>(baseSize);
+  out.lineHeight = static_cast<float>(TTF_FontLineSkip(font));
+  for (char32_t c = 32; c < 256; ++c) {
+    if (c >= 127 && c < 160) continue;
+    if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) == 0) continue;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) continue;
+    out.advance[c] = static_cast<float>(advance);
+    out.present[c] = true;
+  }
+  TTF_CloseFont(font);
+  if (!out.present['?']) {
+    error = "the font '" + file + "' has no basic glyphs";
+    return false;
+  }
+  return true;
 }
 
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<unsigned char>(text[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
+bool InstallUiFontMetrics(std::string& error) {
+  static platform::FontMetrics metrics;
+  static bool loaded = false;
+  if (!loaded) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+      error = std::string("the font library does not start: ") + TTF_GetError();
+      return false;
     }
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto cont = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((cont & 0xC0u) != 0x80u) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (cont & 0x3Fu);
+    const std::string file = Font::FindDefaultFile(false);
+    if (file.empty()) {
+      error = "no font found (install fonts-dejavu-core)";
+      return false;
     }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += static_cast<size_t>(extra) + 1;
+    if (!LoadFontMetrics(file, kUiFontBaseSize, metrics, error)) return false;
+    loaded = true;
   }
-  return out;
-}
-
-std::vector<std::string> WrapText(const Font& font, std::string_view text, float pixelSize, float maxWidth) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    std::string line;
-    size_t i = 0;
-    while (i <= para.size()) {
-      size_t space = para.find(' ', i);
-      std::string_view word = para.substr(i, space == std::string_view::npos ? std::string_view::npos : space - i);
-      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (!line.empty() && font.Measure(candidate, pixelSize) > maxWidth) {
-        lines.push_back(line);
-        line = std::string(word);
-      } else {
-        line = candidate;
-      }
-      if (space == std::string_view::npos) break;
-      i = space + 1;
-    }
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return lines;
+  platform::FontMetrics::SetCurrent(&metrics);
+  return true;
 }
 
 }  // namespace desktop

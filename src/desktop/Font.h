@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "desktop/Gl.h"
+#include "platform/ui/TextLayout.h"
 
 namespace desktop {
+
+using platform::DecodeUtf8;
 
 struct Glyph {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // in the atlas
@@ -38,7 +41,9 @@ class Font {
   float whiteU() const { return whiteU_; }
   float whiteV() const { return whiteV_; }
   // Width of `text` (UTF-8) at `pixelSize`.
-  float Measure(std::string_view text, float pixelSize) const;
+  float Measure(std::string_view text, float pixelSize) const { return metrics_.Measure(text, pixelSize); }
+  // The advances and line height the text layout works with (the same as drawn).
+  const platform::FontMetrics& metrics() const { return metrics_; }
 
   // The first font file that exists among the candidates (DejaVu Sans, then others).
   static std::string FindDefaultFile(bool bold);
@@ -49,13 +54,18 @@ class Font {
   float lineHeight_ = 0;
   float whiteU_ = 0, whiteV_ = 0;
   std::array<Glyph, 256> glyphs_{};
+  platform::FontMetrics metrics_;
 };
 
-// Decodes UTF-8 into code points; a broken sequence yields U+FFFD for each bad byte.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
-
-// Splits `text` into lines no wider than `maxWidth` at `pixelSize`, at spaces where it can
-// (a single word wider than the line stays whole); '\n' always breaks.
-std::vector<std::string> WrapText(const Font& font, std::string_view text, float pixelSize, float maxWidth);
+// Reads the advances and line height of `file` at `baseSize` (TTF_Init must have run; no
+// GL context needed).
+bool LoadFontMetrics(const std::string& file, int baseSize, platform::FontMetrics& out, std::string& error);
+// Installs the UI font's metrics as the runtime's current ones (FontMetrics::SetCurrent), so
+// a run without a window (the headless runner's dump, the tests) lays texts out as the
+// window draws them. False, with nothing installed, when the font library or file is
+// missing.
+bool InstallUiFontMetrics(std::string& error);
+// The base size the UI font is rendered and measured at.
+inline constexpr int kUiFontBaseSize = 64;
 
 }  // namespace desktop

@@ -8,6 +8,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/OnScreenControl.h"
 #include "platform/ui/UiFrame.h"
+#include "platform/ui/UiSnapshot.h"
 
 using platform::Color;
 using platform::Rect;
@@ -54,13 +55,9 @@ void main() {
 }
 )";
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 Color Shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a}; }
-Color Grey(Color c) {
-  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-  return {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.6f};
-}
+Color Grey(Color c) { return platform::GreyedOut(c); }
 
 // The nearest Selectable on the object or above it inside its canvas.
 const platform::Selectable* SelectableOf(const platform::GameObject& o) {
@@ -91,20 +88,10 @@ Rect FullScreenAdCloseRect(Vec2 screen) {
   return {screen.x - s - s * 0.3f, screen.y - s - s * 0.3f, s, s};
 }
 
-Rect BannerRect(const platform::BannerInfo& banner, Vec2 screen) {
-  float scale = std::max(1.0f, screen.y / 720.0f);
-  float w = banner.pixels.fullWidth ? screen.x : static_cast<float>(banner.pixels.width) * scale;
-  float h = static_cast<float>(banner.pixels.height) * scale;
-  switch (banner.position) {
-    case platform::AdPosition::Top: return {(screen.x - w) * 0.5f, screen.y - h, w, h};
-    case platform::AdPosition::TopLeft: return {0, screen.y - h, w, h};
-    case platform::AdPosition::TopRight: return {screen.x - w, screen.y - h, w, h};
-    case platform::AdPosition::BottomLeft: return {0, 0, w, h};
-  }
-  return {0, screen.y - h, w, h};
-}
+Rect BannerRect(const platform::BannerInfo& banner, Vec2 screen) { return platform::BannerScreenRect(banner, screen); }
 
 UiRenderer::~UiRenderer() {
+  if (platform::FontMetrics::Current() == &font_.metrics()) platform::FontMetrics::SetCurrent(nullptr);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (program_ != 0) glDeleteProgram(program_);
@@ -134,7 +121,9 @@ bool UiRenderer::Init(std::string& error) {
     error = "no font found (install fonts-dejavu-core)";
     return false;
   }
-  return font_.Load(file, 64, error);
+  if (!font_.Load(file, kUiFontBaseSize, error)) return false;
+  platform::FontMetrics::SetCurrent(&font_.metrics());
+  return true;
 }
 
 void UiRenderer::UseTexture(GLuint texture) {
@@ -205,37 +194,19 @@ void UiRenderer::Line(std::string_view text, float x, float top, float pixelSize
 
 void UiRenderer::Text(std::string_view text, Rect box, float pixelSize, platform::TextAlignment align, Color color,
                       bool shadow) {
-  if (text.empty() || pixelSize < 1) return;
-  std::vector<std::string> lines = WrapText(font_, text, pixelSize, std::max(box.width, pixelSize));
-  float lineH = font_.lineHeight() * pixelSize / font_.baseSize();
-  float total = lineH * static_cast<float>(lines.size());
-  float top = align.vertical == platform::VerticalAlign::Upper   ? box.yMax()
-              : align.vertical == platform::VerticalAlign::Lower ? box.y + total
-                                                                   : box.y + (box.height + total) * 0.5f;
-  for (const std::string& line : lines) {
-    float w = font_.Measure(line, pixelSize);
-    float x = align.horizontal == platform::HorizontalAlign::Left    ? box.x
-              : align.horizontal == platform::HorizontalAlign::Right ? box.xMax() - w
-                                                                     : box.x + (box.width - w) * 0.5f;
+  const platform::TextBlock block = platform::LayOutText(font_.metrics(), text, box, pixelSize, align);
+  for (const platform::TextLine& line : block.lines) {
     if (shadow) {
       float off = std::max(1.0f, pixelSize / 18.0f);
-      Line(line, x + off, top - off, pixelSize, {0, 0, 0, color.a * 0.45f});
+      Line(line.text, line.x + off, line.top - off, pixelSize, {0, 0, 0, color.a * 0.45f});
     }
-    Line(line, x, top, pixelSize, color);
-    top -= lineH;
+    Line(line.text, line.x, line.top, pixelSize, color);
   }
 }
 
 void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, Rect r, float alpha,
                            const UiLook& look, double realTime) {
-  Color base = image.color;
-  if (image.sprite) {
-    if (const platform::SceneLibrary* lib = world.sceneLibrary()) {
-      auto it = lib->assets().sprites.find(image.sprite.name);
-      if (it != lib->assets().sprites.end()) base = Mul(it->second.color, image.color);
-    }
-  }
-  base = WithAlpha(base, alpha);
+  Color base = WithAlpha(platform::ImageColor(world, image), alpha);
   const platform::Selectable* sel = SelectableOf(o);
   bool isButton = dynamic_cast<const platform::Button*>(sel) != nullptr && &sel->gameObject() == &o;
   if (sel != nullptr && &sel->gameObject() == &o) {
@@ -315,7 +286,7 @@ void UiRenderer::DrawAds(Vec2 screen, double realTime) {
   platform::AdNetworks& ads = platform::AdNetworks::Current();
   for (const platform::BannerInfo& b : ads.VisibleBanners()) {
     Rect r = BannerRect(b, screen);
-    Quad(r, {0.96f, 0.96f, 0.93f, 1});
+    Quad(r, platform::kBannerColor);
     Quad({r.x, r.y, r.width, 2}, {0.6f, 0.6f, 0.6f, 1});
     Quad({r.x + 4, r.yMax() - 18, 26, 14}, {0.95f, 0.75f, 0.1f, 1});
     Text("Ad", {r.x + 4, r.yMax() - 18, 26, 14}, 11, {}, {0.1f, 0.1f, 0.1f, 1}, false);

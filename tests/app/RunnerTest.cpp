@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "desktop/Font.h"
 #include "platform/core/FileSystem.h"
 #include "platform/services/SettingsStore.h"
 
@@ -100,6 +102,58 @@ TEST_F(RunnerTest, ScriptedTouchesPressWhatIsDrawnWhereTheyLand) {
     args.insert(args.end(), c.size.begin(), c.size.end());
     EXPECT_EQ(Run(args), 0) << err_.str();
     EXPECT_EQ(out_.str().find("Said hello") != std::string::npos, c.clicked) << out_.str();
+  }
+}
+
+// The dump lays the UI out on the run's virtual screen: the 200 x 80 button of a 1280 x 720
+// canvas, in pixels from the top-left, with its label's measured lines inside it.
+TEST_F(RunnerTest, DumpShowsTheUiAsDrawnOnTheVirtualScreen) {
+  std::string error;
+  ASSERT_TRUE(desktop::InstallUiFontMetrics(error)) << error;
+  struct Case {
+    std::vector<std::string> size;
+    std::vector<double> button;  // x, y, width, height
+  };
+  const Case cases[] = {
+      {{}, {540, 320, 200, 80}},
+      {{"--width", "400", "--height", "300"}, {168.75, 137.5, 62.5, 25}},
+      {{"--width", "1920", "--height", "1080"}, {810, 480, 300, 120}},
+      {{"--width", "800", "--height", "600"}, {337.5, 275, 125, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button[2]);
+    out_.str("");
+    std::vector<std::string> args{"--headless", "--scene", "Clicks", "--frames", "2", "--dump-at", "0"};
+    args.insert(args.end(), c.size.begin(), c.size.end());
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    const std::string out = out_.str();
+    const size_t start = out.find("{\"scene\"");
+    ASSERT_NE(start, std::string::npos) << out;
+    const nlohmann::json dump = nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
+    const nlohmann::json& ui = dump.at("ui");
+    ASSERT_EQ(ui.size(), 2u) << ui;
+    const nlohmann::json& button = ui[0];
+    EXPECT_EQ(button.at("id"), "menu.play");
+    const auto rect = button.at("rect").get<std::vector<double>>();
+    ASSERT_EQ(rect.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(rect[i], c.button[i], 0.5) << i;
+    EXPECT_TRUE(button.at("catches"));
+    EXPECT_TRUE(button.at("takesClicks"));
+    EXPECT_EQ(button.at("fill").get<std::vector<double>>(), (std::vector<double>{1, 1, 1, 1}));
+    const nlohmann::json& label = ui[1];
+    EXPECT_EQ(label.at("parent"), 0);
+    EXPECT_FALSE(label.at("catches"));
+    EXPECT_EQ(label.at("text").at("text"), "Play");
+    EXPECT_EQ(label.at("text").at("lines"), 1);
+    const auto extent = label.at("text").at("extent").get<std::vector<double>>();
+    ASSERT_EQ(extent.size(), 4u);
+    // Centred in the button, narrower than it, as tall as one line of the scaled font.
+    EXPECT_NEAR(extent[0] + extent[2] / 2, c.button[0] + c.button[2] / 2, 0.1);
+    EXPECT_NEAR(extent[1] + extent[3] / 2, c.button[1] + c.button[3] / 2, 0.1);
+    EXPECT_GT(extent[2], 0);
+    EXPECT_LT(extent[2], c.button[2]);
+    EXPECT_NEAR(extent[3], label.at("text").at("fontSize").get<double>() * 1.17, 0.1 * extent[3]);
+    EXPECT_EQ(dump.at("screen").at("width"), c.size.empty() ? 1280 : std::stoi(c.size[1]));
   }
 }
 

@@ -76,7 +76,9 @@ Json DumpObject(const GameObject& o) {
 
 }  // namespace
 
-std::string DumpSceneJson(const World& world) {
+std::string DumpSceneJson(const World& world) { return DumpSceneJson(world, Json::object()); }
+
+std::string DumpSceneJson(const World& world, const Json& more) {
   Json out;
   out["scene"] = world.sceneName();
   out["time"] = Number(Time::time());
@@ -84,6 +86,9 @@ std::string DumpSceneJson(const World& world) {
   Json objects = Json::array();
   for (const GameObject* root : world.Roots()) objects.push_back(DumpObject(*root));
   out["objects"] = std::move(objects);
+  if (more.is_object()) {
+    for (const auto& [key, value] : more.items()) out[key] = value;
+  }
   return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

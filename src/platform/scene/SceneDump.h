@@ -5,6 +5,8 @@
 // valid JSON, whatever the strings hold: an invalid UTF-8 byte is written as U+FFFD.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 
 namespace platform {
@@ -12,5 +14,8 @@ namespace platform {
 class World;
 
 std::string DumpSceneJson(const World& world);
+// The same with the members of `more` (an object) written after the objects: what a layer
+// above the scene adds (the screen and its UI).
+std::string DumpSceneJson(const World& world, const nlohmann::ordered_json& more);
 
 }  // namespace platform

@@ -82,6 +82,19 @@ AdPixelSize PixelSizeOf(AdSize size) {
   return size == AdSize::SmartBanner ? AdPixelSize{0, 50, true} : AdPixelSize{300, 250, false};
 }
 
+Rect BannerScreenRect(const BannerInfo& banner, Vec2 screen) {
+  const float scale = std::max(1.0f, screen.y / 720.0f);
+  const float w = banner.pixels.fullWidth ? screen.x : static_cast<float>(banner.pixels.width) * scale;
+  const float h = static_cast<float>(banner.pixels.height) * scale;
+  switch (banner.position) {
+    case AdPosition::Top: return {(screen.x - w) * 0.5f, screen.y - h, w, h};
+    case AdPosition::TopLeft: return {0, screen.y - h, w, h};
+    case AdPosition::TopRight: return {screen.x - w, screen.y - h, w, h};
+    case AdPosition::BottomLeft: return {0, 0, w, h};
+  }
+  return {0, screen.y - h, w, h};
+}
+
 // --- Internal state ----------------------------------------------------------------------
 
 enum class SlotKind { Banner, Interstitial, Video };

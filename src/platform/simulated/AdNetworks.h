@@ -33,6 +33,7 @@
 #include "platform/simulated/AdConfig.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/ui/Ui.h"
 
 namespace platform {
 
@@ -280,6 +281,13 @@ struct BannerInfo {
   AdPosition position = AdPosition::Top;
   AdPixelSize pixels;
 };
+
+// Where a banner's placeholder lies on a screen of `screen` pixels (origin bottom-left):
+// its pixel size, grown with screens taller than 720 pixels, at its corner or edge. The
+// window draws it there, over the whole UI, and the layout checks keep buttons out of it.
+Rect BannerScreenRect(const BannerInfo& banner, Vec2 screen);
+// The placeholder's background colour.
+inline constexpr Color kBannerColor{0.96f, 0.96f, 0.93f, 1.0f};
 
 class AdNetworks {
  public:
