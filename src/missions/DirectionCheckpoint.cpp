@@ -17,6 +17,7 @@
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
+#include "levelcontrol/StepHint.h"
 #include "missions/CarInteraction.h"
 #include "missions/TriggerScript.h"
 #include "platform/media/Audio.h"
@@ -63,6 +64,8 @@ GameObject& MarkerChild(const GameObject& checkpoint, int index) {
 
 // --- Entry and exit ------------------------------------------------------------------
 
+void DirectionCheckpoint::OnEnable() { StepHint::MarkerShown(gameObject()); }
+
 void DirectionCheckpoint::OnTriggerEnter(platform::Collider& other) {
   GameObject& entering = other.gameObject();
   if (entering.CompareTag("Player")) PlayerEntered(entering);
@@ -74,6 +77,7 @@ void DirectionCheckpoint::PlayerEntered(GameObject& player) {
   if (Justtrigger) f_NextParticle();
   if (ActionButton) {
     ActionButton->gameObject().SetActive(true);
+    StepHint::Offer(EnterCar ? HintKind::GetIn : HintKind::Action, gameObject());
     // Added on every entry and never taken off: leaving and coming back before the press
     // makes one press run the task twice.
     ActionButton->AddListener(*this, [this] { CheckPointTask(); });
@@ -119,6 +123,7 @@ void DirectionCheckpoint::OnTriggerExit(platform::Collider& other) {
 // --- The task ------------------------------------------------------------------------
 
 void DirectionCheckpoint::CheckPointTask() {
+  StepHint::Done(gameObject());
   if (SetRotation) Player->SetRotation(gameObject().rotation());
   if (ChangePlayerPosition) {
     Player->SetPosition(ChangePlayerPosition->position());

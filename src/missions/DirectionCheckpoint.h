@@ -89,6 +89,8 @@ class DirectionCheckpoint final : public platform::Component {
   // animation events).
   void OffFadeText();
 
+  // The marker is up: the first-time walking or driving hint may come.
+  void OnEnable() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
 

@@ -7,6 +7,7 @@
 #include "characters/PlayerAnimationC.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
+#include "levelcontrol/StepHint.h"
 #include "missions/TriggerScript.h"
 #include "platform/scene/Registration.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int kMarkerChildren = 3;
 
 }  // namespace
+
+void PickCheckPoint::OnEnable() { StepHint::MarkerShown(gameObject()); }
 
 void PickCheckPoint::OnTriggerEnter(platform::Collider& other) {
   GameObject& entering = other.gameObject();
@@ -39,9 +42,11 @@ void PickCheckPoint::OnTriggerEnter(platform::Collider& other) {
   if (positionset) entering.SetRotation(gameObject().rotation());
   if (AnimationPlay) PlayerModelAnimator().SetBool("talking", true);
   ItemChange();
+  StepHint::Offer(HintKind::Talk, gameObject());
 }
 
 void PickCheckPoint::NextDialogue() {
+  StepHint::Done(gameObject());
   ++i;
   if (i < static_cast<int>(dialogue.size())) {
     ShowLine();

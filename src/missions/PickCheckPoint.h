@@ -68,6 +68,8 @@ class PickCheckPoint final : public platform::Component {
   // Every OnItems entry on, then every OffItems entry off.
   void ItemChange();
 
+  // The marker is up: the first-time walking hint may come.
+  void OnEnable() override;
   void OnTriggerEnter(platform::Collider& other) override;
 
  private:

@@ -1,4 +1,5 @@
-// The game's persisted state: integers by key ("Level", "SavedLevel", "TotalMoney").
+// The game's persisted state: integers by key ("Level", "SavedLevel", "TotalMoney", and the
+// first-time hints already shown, "HintWalk" and its kin).
 // Reads come from memory. Every change is written to disk at once and atomically, so a
 // crash or power loss at any moment leaves either the old or the new value on disk.
 #pragma once
