@@ -19,8 +19,8 @@ namespace desktop {
 namespace {
 
 constexpr Color kOutline{0.06f, 0.06f, 0.08f, 1};
-constexpr float kGoalRadius = 0.05f;  // of the map's side
-constexpr float kGoalMinPixels = 7;
+constexpr float kGoalRadius = 0.055f;  // of the map's side
+constexpr float kGoalMinPixels = 8;
 
 Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
@@ -90,7 +90,8 @@ void UiRenderer::DrawMinimap(platform::World& world, platform::GameObject& o, Re
       p = toScreen(marker->gameObject().position());
     }
     if (marker->icon == "goal") {
-      // A ringed pin: dark rim, the marker's colour, a dark centre.
+      // A ringed pin: a pale halo, a dark rim, the marker's colour, a dark centre.
+      Round(p, goal * 1.4f, {1, 1, 1, 0.35f * alpha});
       Round(p, goal, outline);
       Round(p, goal * 0.78f, k);
       Round(p, goal * 0.3f, outline);

@@ -82,7 +82,7 @@ class MapController final : public Component {
   Vec3 worldMax{500, 0, 500};
   // The margin (a fraction of the map's side) kept clear on every side for markers' icons:
   // a marker further out is drawn as an arrow on the margin's inner border.
-  float edgeInset = 0.09f;
+  float edgeInset = 0.1f;
 
   // Follows `object` from now on.
   void SetTarget(GameObject& object);
