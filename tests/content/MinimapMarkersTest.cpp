@@ -3,6 +3,7 @@
 // (an effect playing at or below its volume) also shows on the hub's minimap, no map marker
 // shows without its world marker, and a marker past the map's edge is placed as an arrow
 // on the edge (worked out here from the world positions, not from the minimap's own answer).
+// And the step markers' colour stands out from the map's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,19 @@ std::string LevelRootId(int level) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "level%02d", level);
   return buffer;
+}
+
+// Relative luminance and contrast ratio of the web's accessibility guidelines.
+double Luminance(platform::Color c) {
+  auto channel = [](float v) {
+    const double x = v;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double Contrast(platform::Color a, platform::Color b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool WorldMarkerShows(const GameObject& step) {
@@ -118,6 +132,27 @@ TEST_F(MinimapMarkers, EveryShownStepIsOnTheMinimapOrPointedToFromItsEdge) {
     all.framesOnEdge += seen.framesOnEdge;
   }
   EXPECT_GT(all.framesOnEdge, 0) << "no level took a step off the map: the arrow went untried";
+}
+
+// Every step's map marker (on every level, shown or not) against the minimap's panel: at
+// least 3:1, the figure for a shape a player must make out.
+TEST_F(MinimapMarkers, StepMarkersStandOutFromTheMap) {
+  Enter("MainScene");
+  const auto& image = Part<platform::Image>("hud.minimap");
+  const platform::SceneLibrary* library = world_->sceneLibrary();
+  ASSERT_NE(library, nullptr);
+  const auto sprite = library->assets().sprites.find(image.sprite.name);
+  ASSERT_NE(sprite, library->assets().sprites.end());
+  const platform::Color c = sprite->second.color, tint = image.color;
+  const platform::Color panel{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1};
+  int markers = 0;
+  for (const GameObject* o : world_->objects()) {
+    const auto* marker = o->GetComponent<platform::MapMarker>();
+    if (marker == nullptr || !marker->followEffect) continue;
+    ++markers;
+    EXPECT_GE(Contrast(marker->color, panel), 3.0) << o->name();
+  }
+  EXPECT_GT(markers, 0);
 }
 
 }  // namespace
