@@ -95,6 +95,11 @@ void Describe(CLI::App& cli, Options& out) {
     if (!ParseNumber(v, level) || level < 0) Fail("--level takes a level number 0 or more, not '" + v + "'");
     out.level = level;
   }, "store N as the current level before starting");
+  value("--unlock", "N", [&out](const std::string& v) {
+    int level = 0;
+    if (!ParseNumber(v, level) || level < 0) Fail("--unlock takes a level number 0 or more, not '" + v + "'");
+    out.unlock = level;
+  }, "open the levels up to N in the level selector before starting, as if those before it were played");
   value("--seconds", "S", [&out](const std::string& v) {
     double s = 0;
     if (!IsTime(v, s)) Fail("--seconds takes a number of seconds, not '" + v + "'");
@@ -134,6 +139,11 @@ void Describe(CLI::App& cli, Options& out) {
   }
   flag("--autopilot", [&out] { out.autopilot = true; },
        "the game plays itself, in the window or headless (with --level N: that level only)");
+  value("--record-touches", "FILE", [&out](const std::string& v) {
+    if (v.empty()) Fail("--record-touches needs a file name");
+    out.recordTouchesFile = v;
+  }, "with --autopilot --headless: play by touch alone from the scene asked (the menu: through the level selector, "
+     "even with --level) and write the touches to FILE, an input file that plays the run again");
   value("--screenshot", "FILE", [&out](const std::string& v) {
     if (v.empty()) Fail("--screenshot needs a file name");
     out.screenshotFile = v;
@@ -178,6 +188,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return false;
   }
   if (out.seconds && out.frames) return error = "give --seconds or --frames, not both", false;
+  if (!out.recordTouchesFile.empty() && (!out.autopilot || !out.headless)) {
+    return error = "--record-touches records the autopilot's touches in a headless run: give --autopilot --headless",
+           false;
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@ struct Options {
   bool version = false;
   std::string scene = "MainMenu";
   std::optional<int> level;
+  std::optional<int> unlock;  // the levels up to it open in the selector
   std::optional<double> seconds;
   std::optional<long> frames;
   int fps = 60;
@@ -25,6 +26,10 @@ struct Options {
   std::vector<double> dumpAt;
   // The autopilot plays instead of a person (headless or in the window).
   bool autopilot = false;
+  // With --autopilot, headless: it plays with fingers only, from the scene asked (through
+  // the level selector even with --level), and its touches are written to this file as an
+  // input file that plays the same run again.
+  std::string recordTouchesFile;
   // Desktop front end.
   bool fullscreen = false;
   int width = 0;

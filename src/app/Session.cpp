@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -18,6 +19,7 @@ namespace app {
 
 namespace {
 constexpr const char* kLevelKey = "Level";
+constexpr const char* kOpenedLevelKey = "SavedLevel";
 }  // namespace
 
 Session::Session(const Options& options, std::string contentDir, std::string argv0, std::ostream& out,
@@ -25,6 +27,12 @@ Session::Session(const Options& options, std::string contentDir, std::string arg
     : options_(options), contentDir_(std::move(contentDir)), argv0_(std::move(argv0)), out_(out), err_(err) {}
 
 Session::~Session() {
+  if (record_ && pilot_) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.6f", runTime_);
+    *record_ << "# done at " << at << ": " << pilot_->Summary() << '\n';
+  }
+  record_.reset();
   pilot_.reset();
   world_.reset();
   AdNetworks::SetCurrent(nullptr);
@@ -55,6 +63,10 @@ int Session::Start() {
   ads_ = std::make_unique<AdNetworks>(LoadAdConfig(FindConfigPath("ads.toml", argv0_)), options_.seed);
   AdNetworks::SetCurrent(ads_.get());
   if (options_.level) store_->SetInt(kLevelKey, *options_.level);
+  // Open in the level selector, as if the levels before it were played.
+  if (options_.unlock && store_->GetInt(kOpenedLevelKey) < *options_.unlock) {
+    store_->SetInt(kOpenedLevelKey, *options_.unlock);
+  }
 
   if (options_.width > 0) screen_.x = static_cast<float>(options_.width);
   if (options_.height > 0) screen_.y = static_cast<float>(options_.height);
@@ -64,8 +76,24 @@ int Session::Start() {
   DriveAdNetworksFrom(*world_);
   auto library = std::make_shared<SceneLibrary>(*world_, contentDir_);
   world_->SetSceneLibrary(library);
-  const std::string scene =
-      options_.autopilot ? autopilot::StartScene(options_.scene, options_.level) : options_.scene;
+  const bool byTouch = !options_.recordTouchesFile.empty();
+  if (byTouch) {
+    record_ = std::make_unique<std::ofstream>(options_.recordTouchesFile, std::ios::binary | std::ios::trunc);
+    if (!*record_) {
+      err_ << "cannot write the touches to '" << options_.recordTouchesFile << "'\n";
+      return 2;
+    }
+    *record_ << "# Touches alone that play this run from the " << options_.scene << " scene";
+    if (options_.level) *record_ << " to the success box of level " << *options_.level;
+    *record_ << ", recorded from the autopilot playing by touch. Played again with a fresh data folder by\n#   game";
+    if (options_.level) *record_ << " --level " << *options_.level;
+    if (options_.unlock) *record_ << " --unlock " << *options_.unlock;
+    *record_ << " --seed " << options_.seed << " --width " << static_cast<int>(screen_.x) << " --height "
+             << static_cast<int>(screen_.y) << " --input FILE\n";
+  }
+  // Recording touches the autopilot goes through the menus as a person does.
+  const std::string scene = options_.autopilot && !byTouch ? autopilot::StartScene(options_.scene, options_.level)
+                                                           : options_.scene;
   StagedScene first;
   std::vector<ContentError> errors = library->LoadNow(scene, first);
   if (!errors.empty()) {
@@ -74,7 +102,12 @@ int Session::Start() {
     return 1;
   }
   world_->ReplaceScene(std::move(first));
-  if (options_.autopilot) pilot_ = std::make_unique<autopilot::Autopilot>(autopilot::Settings{.level = options_.level});
+  if (options_.autopilot) {
+    autopilot::Settings settings{.level = options_.level};
+    settings.screen = screen_;
+    if (byTouch) settings.touch = [this](const autopilot::Touch& t) { RecordTouch(t); };
+    pilot_ = std::make_unique<autopilot::Autopilot>(std::move(settings));
+  }
   return 0;
 }
 
@@ -93,15 +126,34 @@ void Session::Touch(const platform::InputScript::Event& e) {
   }
 }
 
+void Session::RecordTouch(const autopilot::Touch& t) {
+  // Written as the input file has it (window pixels from the top-left, floats that read
+  // back exactly) and routed from what is written, so the file plays the same run.
+  const char* kind = t.kind == autopilot::Touch::Kind::Down ? "down" : t.kind == autopilot::Touch::Kind::Move ? "move" : "up";
+  char line[128];
+  std::snprintf(line, sizeof line, "%.6f touch %s %lld %.9g %.9g", runTime_, kind, static_cast<long long>(t.finger),
+                static_cast<double>(t.at.x), static_cast<double>(screen_.y - t.at.y));
+  InputScript one;
+  if (auto problem = InputScript::Parse(line, "touch", one); problem || one.events().size() != 1) {
+    LogError("autopilot: a touch the input file cannot hold: " + std::string(line));
+    return;
+  }
+  *record_ << line << '\n';
+  Touch(one.events().front());
+}
+
 void Session::FeedScript() {
   script_.FeedUntil(runTime_, touchSink_ ? touchSink_ : [this](const platform::InputScript::Event& e) { Touch(e); });
 }
 
 void Session::Step(double frameTime) {
   FeedScript();
+  // An autopilot playing by touch works the pointers before they are read, as the input
+  // file it writes will.
+  if (pilot_ && record_) pilot_->BeforeFrame(*world_, runTime_);
   router_.BeforeFrame(*world_);
   feed_.BeforeFrame();
-  if (pilot_) pilot_->BeforeFrame(*world_, runTime_);
+  if (pilot_ && !record_) pilot_->BeforeFrame(*world_, runTime_);
   // Last, once everything has fed its input: the axes reach the player only while the
   // screen shows the controls that move her (AxisGate.h).
   GateAxesByScreen(*world_);

@@ -6,6 +6,7 @@
 // autopilot run).
 #pragma once
 
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace autopilot {
 class Autopilot;
+struct Touch;
 }  // namespace autopilot
 
 namespace app {
@@ -79,6 +81,10 @@ class Session {
   platform::InputFeed feed_;
   platform::PointerRouter router_{feed_};
   void Touch(const platform::InputScript::Event& e);
+  // With --record-touches: routes one of the autopilot's touches as the input file will,
+  // and writes it there.
+  void RecordTouch(const autopilot::Touch& touch);
+  std::unique_ptr<std::ofstream> record_;
   platform::Vec2 screen_{1280.0f, 720.0f};  // the virtual window, in pixels
   platform::InputScript::TouchSink touchSink_;
   double runTime_ = 0;

@@ -116,6 +116,9 @@ struct Autopilot::State {
   // When each button now pressable came up (run time): a person needs a moment to see it.
   std::map<platform::Handle, double> shownSince;
 
+  std::optional<Fingers> fingers;
+  bool driving = false;  // what the stick of this frame moves
+
   Traveller traveller;
   platform::Handle target;
   double insideSince = -1;
@@ -146,7 +149,11 @@ struct Autopilot::State {
     if (seen == shownSince.end() || runTime - seen->second < kReaction) return false;
     if (runTime - lastTap < kTapGap) return false;
     if (button.object == lastTapped && runTime - lastTap < kSameButtonGap) return false;
-    Input::Click(button.object);
+    if (fingers) {
+      fingers->Tap(button.centre);
+    } else {
+      Input::Click(button.object);
+    }
     platform::Log("Autopilot: tap '" + (button.caption.empty() ? std::string("(picture)") : button.caption) + "'");
     lastTap = runTime;
     lastTapped = button.object;
@@ -176,6 +183,7 @@ struct Autopilot::State {
 Autopilot::Autopilot(Settings settings) : state_(std::make_unique<State>()) {
   state_->settings = std::move(settings);
   state_->level = state_->settings.level;
+  if (state_->settings.touch) state_->fingers.emplace(state_->settings.touch, state_->settings.screen);
 }
 
 Autopilot::~Autopilot() = default;
@@ -183,14 +191,23 @@ Autopilot::~Autopilot() = default;
 void Autopilot::BeforeFrame(platform::World& world, double runTime) {
   State& s = *state_;
   Stick stick;
+  s.driving = false;
   if (!s.done) stick = s.Decide(world, runTime);
+  if (s.fingers) {
+    if (s.done) {
+      s.fingers->LiftAll();
+    } else {
+      s.fingers->Push(world, stick, s.driving);
+    }
+    return;
+  }
   Input::SetAxis("Horizontal", stick.horizontal);
   Input::SetAxis("Vertical", stick.vertical);
 }
 
 Stick Autopilot::State::Decide(platform::World& world, double runTime) {
   if (world.sceneName() != scene) EnterScene(world.sceneName());
-  const ScreenView screen = ReadScreen(world);
+  const ScreenView screen = ReadScreen(world, settings.screen);
   const double now = platform::Time::time();
   std::map<platform::Handle, double> shown;
   for (const ShownButton& b : screen.buttons) {
@@ -315,6 +332,7 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
     return {};
   }
   stepSeen = true;
+  driving = sight.driving;
 
   // Keep the step chosen while it is there; else the nearest marked one. Unmarked volumes
   // (a door's, a finish without a marker) are tried only once no marker has been shown

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "autopilot/Fingers.h"
+#include "platform/core/Math.h"
 #include "platform/scene/World.h"
 
 namespace autopilot {
@@ -31,6 +33,11 @@ struct Settings {
   int retries = 1;
   // The scene object whose children are the level roots (the switched-on one is played).
   std::string levelsRoot = "Levels";
+  // The screen it reads, in pixels.
+  platform::Vec2 screen{1280.0f, 720.0f};
+  // Set: it plays with fingers only (Fingers.h), handing its touches here instead of
+  // clicking and pushing the axes itself.
+  TouchSink touch;
 };
 
 // The scene a run played by the autopilot starts in: asked for a level from the menu (the

@@ -127,7 +127,8 @@ int DesktopApp::Open() {
   });
   if (int code = session_->Start(); code != 0) return code;
   platform::World& world = session_->world();
-  bool interactive = options_.screenshotFile.empty() && !options_.autopilot;
+  // An input file plays as the headless runner does, so it plays the same run in both.
+  bool interactive = options_.screenshotFile.empty() && !options_.autopilot && options_.inputFile.empty();
   // A person closes full-screen ads; scripted runs let them close themselves.
   platform::AdNetworks::Current().SetAutoClose(!interactive);
   world.SetUrlOpener([interactive](const std::string& url) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/Runner.h"
 #include "platform/media/Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Time.h"
@@ -181,6 +182,35 @@ TEST_F(DesktopWindowTest, AScriptedTouchOnThePlayButtonOpensTheLevelSelector) {
   o.inputFile = script.string();
   Open(o);
   ASSERT_TRUE(StepUntil([&] { return app_->session().world().sceneName() == "LevelSelector"; }, 40.0)) << out_.str();
+}
+
+// Touches alone play level 9 in the window from the main menu to its success box: the
+// autopilot records its run by touch headless, and the window plays the recording as a
+// touch screen's fingers (the headless replay is ctest's touch_level_9).
+TEST_F(DesktopWindowTest, TouchesAlonePlayLevelNineFromTheMenuToItsSuccessBox) {
+  const std::filesystem::path record = std::filesystem::path(::testing::TempDir()) / "desktop-touch-record";
+  std::filesystem::remove_all(record);
+  const std::string touches = (record / "level9.txt").string();
+  app::Options recording;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--headless", "--autopilot", "--level", "9", "--unlock", "9", "--record-touches", touches, "--data-dir",
+                                 (record / "data").string()},
+                                recording, error))
+      << error;
+  std::filesystem::create_directories(record);
+  std::ostringstream recordOut, recordErr;
+  ASSERT_EQ(app::RunHeadless(recording, GAME_SOURCE_CONTENT_DIR, "game_tests", recordOut, recordErr), 0)
+      << recordErr.str() << recordOut.str();
+
+  app::Options o;
+  o.level = 9;
+  o.unlock = 9;
+  o.inputFile = touches;
+  Open(o);
+  ASSERT_TRUE(StepUntil([&] { return Shown("screens.success") != nullptr; }, 90.0))
+      << "at " << app_->session().runTime() << " s in " << app_->session().world().sceneName() << "\n" << out_.str();
+  EXPECT_EQ(out_.str().find("] error: "), std::string::npos) << out_.str();
+  std::filesystem::remove_all(record);
 }
 
 TEST_F(DesktopWindowTest, TheWindowsOwnKeysShowTheHelpAndMuteTheSound) {
