@@ -221,7 +221,7 @@ TEST_P(MainSceneButtons, PauseStopsTheGameAndResumeBringsItBack) {
   ASSERT_TRUE(scene.loaded);
   ASSERT_TRUE(scene.WaitForMissionBox());
   scene.Click("screens.info.ok");
-  scene.Click("hud.pause");
+  scene.Click("controls.pause");
   EXPECT_TRUE(scene.Active("screens.pause"));
   EXPECT_TRUE(scene.Active("screens.popupback"));
   EXPECT_FALSE(scene.Active("controls.joystick"));
@@ -354,8 +354,8 @@ struct ScreenCase {
 };
 
 const ScreenCase kScreens[] = {
-    {"Hud", "hud", 1},
-    {"FightControls", "controls", 4},
+    {"Hud", "hud", 0},  // the pause button goes with the controls
+    {"FightControls", "controls", 5},
     {"InfoBox", "screens.info", 1},
     {"PauseBox", "screens.pause", 4},
     {"SuccessBox", "screens.success", 5},

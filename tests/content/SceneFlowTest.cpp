@@ -95,7 +95,7 @@ TEST_F(SceneFlow, PauseHomeLeavesNoFrozenMenuBehind) {
   PlayLevelFromMenu(0);
   for (int i = 0; i < 20 * 60 && !Active("screens.info"); ++i) world_.Frames(1);  // the opening shot
   Click("screens.info.ok");
-  Click("hud.pause");
+  Click("controls.pause");
   ASSERT_TRUE(Active("screens.pause"));
   ASSERT_FLOAT_EQ(platform::Time::timeScale(), 0.0f);
   Click("screens.pause.home");
