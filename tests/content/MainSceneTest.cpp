@@ -21,10 +21,13 @@
 #include "levelcontrol/CLProgress.h"
 #include "levelcontrol/GameManager.h"
 #include "levelcontrol/LevelTable.h"
+#include "missions/CarInteraction.h"
 #include "platform/core/FileSystem.h"
 #include "platform/Runtime.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/packages/Vehicle.h"
+#include "platform/ui/PointerRouter.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -322,6 +325,96 @@ TEST(MainSceneCar, SirenButtonSwitchesTheCarsSirenOnAndOff) {
   EXPECT_TRUE(siren->enabled());
   scene.Click("controls.siren");
   EXPECT_FALSE(siren->enabled());
+}
+
+void CollectActiveButtons(platform::GameObject& object, std::vector<platform::GameObject*>& out);
+
+// Driving (level 9, in the car at the station): the dashboard's driving controls, the siren,
+// the pause button and the get-out button (shown) lie on screen, uncovered and apart, and
+// fingers on the dashboard drive the car.
+TEST(MainSceneCar, TheDashboardsControlsAreOnScreenApartAndDriveTheCar) {
+  MainSceneFixture scene(9);
+  ASSERT_TRUE(scene.loaded);
+  ASSERT_TRUE(scene.WaitForMissionBox());
+  scene.Click("screens.info.ok");
+  GameManager::Instance->GetComponent<CarInteraction>()->AfterFadeEnter();
+  scene.Object("controls.carOut").GetComponent<platform::Button>()->AddListener(*GameManager::Instance, [] {});
+  scene.Object("controls.carOut").SetActive(true);
+  scene.w.Frames(1);
+  const platform::Vec2 screen{1280, 720};
+  for (const platform::Vec2 size : {screen, platform::Vec2{800, 600}, platform::Vec2{1920, 1080}}) {
+    std::vector<platform::GameObject*> buttons;
+    for (const char* id : {"car.dashboard", "controls.siren", "controls.carOut", "hud.pause"}) {
+      CollectActiveButtons(scene.Object(id), buttons);
+    }
+    ASSERT_EQ(buttons.size(), 7u);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const platform::Rect rect = buttons[i]->GetComponent<platform::RectTransform>()->ScreenRect(size);
+      EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.xMax() <= size.x && rect.yMax() <= size.y)
+          << platform::Describe(*buttons[i]) << " at " << size.x << " x " << size.y;
+      EXPECT_EQ(platform::UiHitTest(*scene.w, rect.center(), size), buttons[i]) << platform::Describe(*buttons[i]);
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        const platform::Rect other = buttons[j]->GetComponent<platform::RectTransform>()->ScreenRect(size);
+        const bool apart = rect.xMax() <= other.x || other.xMax() <= rect.x || rect.yMax() <= other.y ||
+                           other.yMax() <= rect.y;
+        EXPECT_TRUE(apart) << platform::Describe(*buttons[i]) << " overlaps " << platform::Describe(*buttons[j])
+                           << " at " << size.x << " x " << size.y;
+      }
+    }
+  }
+  // A finger on the gas and one on steer right: the car goes, turning right, and the
+  // speedometer reads its speed.
+  platform::InputFeed feed;
+  platform::PointerRouter router(feed);
+  auto centre = [&](const char* id) {
+    return scene.Object(id).GetComponent<platform::RectTransform>()->ScreenRect(screen).center();
+  };
+  platform::GameObject& car = scene.Object("car");
+  const float yaw = car.eulerAngles().y;
+  router.Down(1, centre("car.dashboard.gas"), *scene.w, screen);
+  router.Down(2, centre("car.dashboard.right"), *scene.w, screen);
+  for (int i = 0; i < 120; ++i) {
+    feed.BeforeFrame();
+    scene.w.Frames(1);
+  }
+  const float speed = car.GetComponent<platform::Vehicle>()->ForwardSpeed();
+  EXPECT_GT(speed, 5.0f);
+  EXPECT_GT(std::fmod(car.eulerAngles().y - yaw + 360.0f, 360.0f), 5.0f) << "turned right";
+  EXPECT_EQ(scene.Object("car.dashboard.speed.value").GetComponent<platform::Text>()->text,
+            std::to_string(static_cast<long>(std::lround(speed * 3.6f))));
+  router.ReleaseAll();
+}
+
+// The get-out button does what the content that shows it binds (CarExit with a drop point):
+// a tap on it gets her out there; shown bound to nothing it is a content error.
+TEST(MainSceneCar, AShownGetOutButtonGetsHerOutOrIsReportedUnbound) {
+  MainSceneFixture scene(9);
+  ASSERT_TRUE(scene.loaded);
+  ASSERT_TRUE(scene.WaitForMissionBox());
+  scene.Click("screens.info.ok");
+  CarInteraction& car = *GameManager::Instance->GetComponent<CarInteraction>();
+  car.AfterFadeEnter();
+  platform::GameObject& getOut = scene.Object("controls.carOut");
+  getOut.SetActive(true);
+  EXPECT_TRUE(platform::DebugLog::Get().Contains("getOut button is shown but its click calls nothing"));
+  getOut.SetActive(false);
+
+  platform::DebugLog::Get().Clear();
+  getOut.GetComponent<platform::Button>()->AddListener(car, [&car] { car.CarExit(1); });
+  getOut.SetActive(true);
+  EXPECT_FALSE(platform::DebugLog::Get().Contains("calls nothing"));
+  scene.w.Frames(1);
+  platform::InputFeed feed;
+  platform::PointerRouter router(feed);
+  const platform::Vec2 screen{1280, 720};
+  const platform::Vec2 at = getOut.GetComponent<platform::RectTransform>()->ScreenRect(screen).center();
+  router.Down(1, at, *scene.w, screen);
+  router.Up(1, at, *scene.w, screen);
+  scene.w.Frames(1);
+  EXPECT_TRUE(scene.Active("player"));
+  EXPECT_LT(platform::Distance(scene.Object("player").position(), scene.Object("drop1").position()), 0.01f);
+  EXPECT_FALSE(scene.Active("car.dashboard"));
+  EXPECT_FALSE(getOut.activeSelf());
 }
 
 TEST(MainScenePlayer, HitsFillTheHealthBarAndDeathFailsTheLevel) {

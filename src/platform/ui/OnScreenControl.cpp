@@ -170,6 +170,16 @@ void OnScreenControl::Start() {
   }
 }
 
+void OnScreenControl::OnEnable() {
+  if (role != ControlRole::GetIn && role != ControlRole::GetOut) return;
+  const Button* button = GetComponent<Button>();
+  if (button != nullptr && button->onClick.empty() && button->listenerCount() == 0) {
+    LogError("OnScreenControl on " + Describe(gameObject()) + ": the " + std::string(ControlRoleName(role)) +
+        " button is shown but its click calls nothing (the content that shows it binds it: " +
+        (role == ControlRole::GetIn ? "CarEnter" : "CarExit with a drop point") + ")");
+  }
+}
+
 GAME_REGISTER(OnScreenControl) {
   type.Field("role", &OnScreenControl::role).Field("input", &OnScreenControl::input).Field("knob", &OnScreenControl::knob);
 }

@@ -25,7 +25,10 @@
 //   skip         a box's skip (the confirm key, last);
 //   pause        the pause button.
 // An unknown role is a load error at the role's place; an input button without a known
-// input, or an input on another role, is logged with the object's name when it starts.
+// input, or an input on another role, is logged with the object's name when it starts. The
+// car's getIn and getOut buttons are bound by the content that shows them (to CarEnter, and
+// to CarExit with a drop point); one that comes on screen calling nothing is logged, as the
+// player would be stuck in front of it.
 #pragma once
 
 #include <optional>
@@ -101,6 +104,8 @@ class OnScreenControl final : public Component {
   // Logs a control without a role, an input button without a known input, and an input on
   // another role (at Start: a control made at run time gets its fields first).
   void Start() override;
+  // Logs a getIn or getOut button shown with nothing bound to its click.
+  void OnEnable() override;
 };
 
 }  // namespace platform
