@@ -344,7 +344,7 @@ TEST(MainSceneCar, TheDashboardsControlsAreOnScreenApartAndDriveTheCar) {
   const platform::Vec2 screen{1280, 720};
   for (const platform::Vec2 size : {screen, platform::Vec2{800, 600}, platform::Vec2{1920, 1080}}) {
     std::vector<platform::GameObject*> buttons;
-    for (const char* id : {"car.dashboard", "controls.siren", "controls.carOut", "hud.pause"}) {
+    for (const char* id : {"car.dashboard", "controls.siren", "controls.carOut", "controls.pause"}) {
       CollectActiveButtons(scene.Object(id), buttons);
     }
     ASSERT_EQ(buttons.size(), 7u);
