@@ -1,12 +1,14 @@
-// Named assets that scene data refers to: sound clips, sprites (pictures) and animation
-// clips. The content's asset list (content/assets.toml) names every sound clip and
-// sprite, so a misspelt name is a load error rather than a silent gap. Animation clips are
+// Named assets that scene data refers to: sound clips, sprites (pictures), materials and
+// animation clips. The content's asset list (content/assets.toml and content/assets/*.toml)
+// names every sound clip, sprite and material, so a misspelt name is a load error rather
+// than a silent gap. Animation clips are
 // names of states in a model's Animator, which the asset list does not know: any name is
 // accepted, and Animator::Play reports one it does not hold.
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -34,6 +36,44 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+// A surface look a MeshRenderer names: one entry of the material library.
+struct Material {
+  std::string name;  // "" means no material: the mesh's plain colour
+  explicit operator bool() const { return !name.empty(); }
+  friend bool operator==(const Material&, const Material&) = default;
+};
+
+// The patterns the front end draws into a material's texture when it starts (no image
+// files). Each repeats seamlessly every `tile` metres of surface.
+enum class MaterialPattern {
+  Plain,     // the colour alone, a faint grain
+  Brick,     // courses of bricks in running bond, mortar lines in lineColor
+  Planks,    // wood planks along u with grain and staggered butt joints
+  Tiles,     // square floor tiles with grout lines
+  Carpet,    // fine speckled pile with a faint weave
+  Asphalt,   // speckled dark tarmac with a dashed lane line along u at v = 0.5
+  Kerb,      // kerb stones along u with joints
+  Grass,     // blades and patches of two greens
+  Concrete,  // mottled grey with faint slab joints
+  Glass,     // a pane with a frame in lineColor and a highlight streak
+  Metal,     // brushed streaks along u
+  Fabric,    // a woven cross-hatch
+  Plaster,   // smooth render with a soft mottle
+  Roof,      // overlapping roof tiles in rows
+};
+
+// The pattern of a name ("brick", "planks"...); false for an unknown one.
+bool ParseMaterialPattern(std::string_view name, MaterialPattern& out);
+// Every pattern name, for messages: "plain, brick, planks, ...".
+std::string MaterialPatternNames();
+
+struct MaterialInfo {
+  MaterialPattern pattern = MaterialPattern::Plain;
+  Color color{0.8f, 0.8f, 0.8f, 1.0f};      // the surface (brick, plank, tile, tarmac...)
+  Color lineColor{0.9f, 0.9f, 0.9f, 1.0f};  // mortar, grout, joints, lane line, frame
+  float tile = 1.0f;                        // metres of surface one repeat covers
+};
+
 struct ClipInfo {
   std::string file;     // relative to the content folder; may be "" (a generated sound)
   float length = 0.5f;  // seconds
@@ -48,9 +88,16 @@ class AssetCatalog {
  public:
   std::map<std::string, ClipInfo> clips;
   std::map<std::string, SpriteInfo> sprites;
+  std::map<std::string, MaterialInfo> materials;
 
   bool HasClip(const std::string& name) const { return clips.count(name) != 0; }
   bool HasSprite(const std::string& name) const { return sprites.count(name) != 0; }
+  bool HasMaterial(const std::string& name) const { return materials.count(name) != 0; }
+  // The library entry of a material, null for an unknown name or none.
+  const MaterialInfo* FindMaterial(const std::string& name) const {
+    auto it = materials.find(name);
+    return it == materials.end() ? nullptr : &it->second;
+  }
   // Length of a clip in seconds, 0 for an unknown one.
   float ClipLength(const std::string& name) const {
     auto it = clips.find(name);

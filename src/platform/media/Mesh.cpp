@@ -18,7 +18,8 @@ GAME_REGISTER(MeshRenderer) {
       .Field("secondaryColor", &MeshRenderer::secondaryColor)
       .Field("skinColor", &MeshRenderer::skinColor)
       .Field("fitCollider", &MeshRenderer::fitCollider)
-      .Field("unlit", &MeshRenderer::unlit);
+      .Field("unlit", &MeshRenderer::unlit)
+      .Field("material", &MeshRenderer::material);
 }
 
 namespace {

@@ -39,6 +39,11 @@ class MeshRenderer final : public Component {
   bool fitCollider = false;
   // Drawn without light and shadow, as if glowing.
   bool unlit = false;
+  // A name from the material library (content/assets/materials.toml): the surface is drawn
+  // in the material's colours and pattern instead of `color`, repeating by world size (a
+  // brick is brick-sized on a long wall and a short one). On a figure it covers the
+  // clothes of `color` (the top), on a car the body. "" keeps the plain colour.
+  Material material;
 
   // The shape as a value; an unknown name reads as a box.
   MeshShape ParsedShape() const;

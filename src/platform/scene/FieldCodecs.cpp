@@ -162,12 +162,12 @@ void ReadScalar(Color& out, const DataValue& v, ReadContext& ctx) {
 }
 void WriteScalar(const Color& c, std::string& out) { WriteFloats(out, {c.r, c.g, c.b, c.a}); }
 
-// Clips and sprites are names checked against the asset list.
+// Clips, sprites and materials are names checked against the asset list.
 void ReadAssetName(std::string& out, const DataValue& v, ReadContext& ctx, const char* what,
-                   bool (AssetCatalog::*has)(const std::string&) const) {
+                   bool (AssetCatalog::*has)(const std::string&) const, const char* listedIn = "assets.toml") {
   if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, std::string("expected a ") + what + " name" + Found(v));
   if (!v.stringValue.empty() && ctx.assets != nullptr && !(ctx.assets->*has)(v.stringValue)) {
-    return ctx.Error(v.place, std::string("no ") + what + " named '" + v.stringValue + "' in assets.toml");
+    return ctx.Error(v.place, std::string("no ") + what + " named '" + v.stringValue + "' in " + listedIn);
   }
   out = v.stringValue;
 }
@@ -183,6 +183,12 @@ void ReadScalar(Sprite& out, const DataValue& v, ReadContext& ctx) {
   ReadAssetName(out.name, v, ctx, "sprite", &AssetCatalog::HasSprite);
 }
 void WriteScalar(const Sprite& sprite, std::string& out) { AppendJsonString(out, sprite.name); }
+
+std::string ScalarTypeName(const Material*) { return "material"; }
+void ReadScalar(Material& out, const DataValue& v, ReadContext& ctx) {
+  ReadAssetName(out.name, v, ctx, "material", &AssetCatalog::HasMaterial, "the material library (content/assets/materials.toml)");
+}
+void WriteScalar(const Material& material, std::string& out) { AppendJsonString(out, material.name); }
 
 // Animation clips name Animator states, which only the model knows: any name is taken.
 std::string ScalarTypeName(const AnimationClip*) { return "animation clip"; }

@@ -1,5 +1,5 @@
 // Readers, copiers and printers for every field type the registry knows: bool, int,
-// float, string, Vec2, Vec3, Quat (Euler degrees or x, y, z, w), Color, AudioClip, Sprite,
+// float, string, Vec2, Vec3, Quat (Euler degrees or x, y, z, w), Color, AudioClip, Sprite, Material,
 // AnimationClip, Ref<T> ("@id" or "@id#Kind"), operation bindings, lists of any of these
 // and records held by value. The scene loader, Instantiate and the scene dump use them
 // through ValueCodec; registration (Registration.h) picks the codec of each field.
@@ -81,6 +81,7 @@ GAME_SCALAR_CODEC(Quat)
 GAME_SCALAR_CODEC(Color)
 GAME_SCALAR_CODEC(AudioClip)
 GAME_SCALAR_CODEC(Sprite)
+GAME_SCALAR_CODEC(Material)
 GAME_SCALAR_CODEC(AnimationClip)
 #undef GAME_SCALAR_CODEC
 

@@ -663,8 +663,8 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
   }
   if (!ParseToml(text, display, root, assetErrors_)) return;
   for (const auto& [section, table] : root.fields) {
-    if (section != "clips" && section != "sprites") {
-      assetErrors_.push_back({table.place, "unknown section '" + section + "' (clips, sprites)"});
+    if (section != "clips" && section != "sprites" && section != "materials") {
+      assetErrors_.push_back({table.place, "unknown section '" + section + "' (clips, sprites, materials)"});
       continue;
     }
     if (table.kind != DataValue::Kind::Table) {
@@ -676,22 +676,28 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
         assetErrors_.push_back({entry.place, "asset '" + name + "' is a table"});
         continue;
       }
-      bool duplicate = section == "clips" ? assets_.HasClip(name) : assets_.HasSprite(name);
+      bool duplicate = section == "clips"     ? assets_.HasClip(name)
+                       : section == "sprites" ? assets_.HasSprite(name)
+                                              : assets_.HasMaterial(name);
       if (duplicate) {
         assetErrors_.push_back({entry.place, "asset '" + name + "' is listed twice"});
         continue;
       }
-      for (const auto& [key, value] : entry.fields) {
-        bool known = key == "file" || (section == "clips" ? key == "length" : key == "color");
-        if (!known) assetErrors_.push_back({value.place, "unknown key '" + key + "' of asset '" + name + "'"});
-      }
       ReadContext ctx;
+      if (section == "materials") {
+        ReadMaterial(name, entry, ctx);
+      } else {
+        for (const auto& [key, value] : entry.fields) {
+          bool known = key == "file" || (section == "clips" ? key == "length" : key == "color");
+          if (!known) assetErrors_.push_back({value.place, "unknown key '" + key + "' of asset '" + name + "'"});
+        }
+      }
       if (section == "clips") {
         ClipInfo info;
         if (const DataValue* f = entry.Find("file")) CodecFor<std::string>().Read(&info.file, *f, ctx);
         if (const DataValue* l = entry.Find("length")) CodecFor<float>().Read(&info.length, *l, ctx);
         assets_.clips[name] = info;
-      } else {
+      } else if (section == "sprites") {
         SpriteInfo info;
         if (const DataValue* f = entry.Find("file")) CodecFor<std::string>().Read(&info.file, *f, ctx);
         if (const DataValue* c = entry.Find("color")) CodecFor<Color>().Read(&info.color, *c, ctx);
@@ -700,6 +706,39 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
       for (ContentError& e : ctx.errors) assetErrors_.push_back(std::move(e));
     }
   }
+}
+
+// A material entry: { pattern = "brick", color = [...], lineColor = [...], tile = 1.2 }.
+// The pattern is required; a bad entry is still listed (as plain grey), so the scenes that
+// name it report only the library's own error.
+void SceneLibrary::ReadMaterial(const std::string& name, const DataValue& entry, ReadContext& ctx) {
+  MaterialInfo info;
+  for (const auto& [key, value] : entry.fields) {
+    if (key != "pattern" && key != "color" && key != "lineColor" && key != "tile") {
+      ctx.Error(value.place, "unknown key '" + key + "' of material '" + name + "' (pattern, color, lineColor, tile)");
+    }
+  }
+  if (const DataValue* p = entry.Find("pattern")) {
+    std::string pattern;
+    CodecFor<std::string>().Read(&pattern, *p, ctx);
+    if (p->kind == DataValue::Kind::String && !ParseMaterialPattern(pattern, info.pattern)) {
+      ctx.Error(p->place, "material '" + name + "': unknown pattern '" + pattern + "' (" + MaterialPatternNames() + ")");
+    }
+  } else {
+    ctx.Error(entry.place, "material '" + name + "' names no pattern (" + MaterialPatternNames() + ")");
+  }
+  if (const DataValue* c = entry.Find("color")) CodecFor<Color>().Read(&info.color, *c, ctx);
+  if (const DataValue* c = entry.Find("lineColor")) CodecFor<Color>().Read(&info.lineColor, *c, ctx);
+  if (const DataValue* t = entry.Find("tile")) {
+    float tile = info.tile;
+    CodecFor<float>().Read(&tile, *t, ctx);
+    if (t->IsNumber() && !(tile >= 0.05f && tile <= 100.0f)) {
+      ctx.Error(t->place, "material '" + name + "': tile is the metres one repeat covers, from 0.05 to 100");
+    } else {
+      info.tile = tile;
+    }
+  }
+  assets_.materials[name] = info;
 }
 
 std::vector<std::string> SceneLibrary::SceneNames() const {

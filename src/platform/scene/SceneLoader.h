@@ -46,6 +46,7 @@
 namespace platform {
 
 class World;
+class ReadContext;
 
 // Objects built for a scene, not yet part of any world.
 struct StagedScene {
@@ -66,8 +67,8 @@ class SceneStager {
 
 class SceneLibrary {
  public:
-  // Scenes under `contentDir`/scenes; assets from `contentDir`/assets.toml and every file
-  // of `contentDir`/assets/.
+  // Scenes under `contentDir`/scenes; assets (sound clips, sprites and the material
+  // library) from `contentDir`/assets.toml and every file of `contentDir`/assets/.
   SceneLibrary(World& world, std::string contentDir);
   const std::string& contentDir() const { return contentDir_; }
   const AssetCatalog& assets() const { return assets_; }
@@ -83,6 +84,7 @@ class SceneLibrary {
 
  private:
   void ReadAssetFile(const std::filesystem::path& path);
+  void ReadMaterial(const std::string& name, const DataValue& entry, ReadContext& ctx);
   World& world_;
   std::string contentDir_;
   AssetCatalog assets_;
