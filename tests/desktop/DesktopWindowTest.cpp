@@ -5,6 +5,7 @@
 #include "desktop/DesktopApp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,8 @@ class DesktopWindowTest : public ::testing::Test {
       GTEST_SKIP() << "no display";
     }
     dataDir_ = std::filesystem::path(::testing::TempDir()) /
-               ("desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("desktop-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir_);
   }
   void TearDown() override {
@@ -188,7 +190,8 @@ TEST_F(DesktopWindowTest, AScriptedTouchOnThePlayButtonOpensTheLevelSelector) {
 // autopilot records its run by touch headless, and the window plays the recording as a
 // touch screen's fingers (the headless replay is ctest's touch_level_9).
 TEST_F(DesktopWindowTest, TouchesAlonePlayLevelNineFromTheMenuToItsSuccessBox) {
-  const std::filesystem::path record = std::filesystem::path(::testing::TempDir()) / "desktop-touch-record";
+  const std::filesystem::path record =
+      std::filesystem::path(::testing::TempDir()) / ("desktop-touch-record-" + std::to_string(::getpid()));
   std::filesystem::remove_all(record);
   const std::string touches = (record / "level9.txt").string();
   app::Options recording;

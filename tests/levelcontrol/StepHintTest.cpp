@@ -9,6 +9,7 @@
 #include "levelcontrol/StepHint.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,9 @@ constexpr platform::Vec2 kScreen{1280, 720};
 const Vec3 kStepAt{-300.0f, 1.0f, 300.0f};
 const Vec3 kFarAway{-400.0f, 1.0f, -400.0f};
 
+// One folder per process and test: several builds may run these tests at once.
 std::string FreshFolder(const std::string& name) {
-  const std::string folder = ::testing::TempDir() + "step-hint-" + name;
+  const std::string folder = ::testing::TempDir() + "step-hint-" + std::to_string(::getpid()) + "-" + name;
   std::filesystem::remove_all(folder);
   return folder;
 }
