@@ -125,6 +125,15 @@ const LayoutCase kCases[] = {
        t.Hub().InfoOK();
        t.Show("controls.action");
      }},
+    {"MainScene: a hint on foot",
+     [](LayoutTest& t) {
+       t.UpToMission(0);
+       t.Hub().InfoOK();
+       t.Show("controls.action");
+       t.Show("controls.carIn");
+       t.SetText("hint.box.text", "Press the action button to get into the car");
+       t.Show("hint.box");
+     }},
     {"MainScene: in the car",
      [](LayoutTest& t) {
        t.UpToMission(LayoutTest::FirstDrivingLevel());
