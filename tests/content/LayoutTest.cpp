@@ -164,6 +164,14 @@ const LayoutCase kCases[] = {
        t.Hub().ShowSuccessBox();
        t.W().Seconds(1);
      }},
+    {"MainScene: success box, no video to watch",
+     [](LayoutTest& t) {
+       t.UpToMission(0);
+       t.Hub().InfoOK();
+       t.Hub().ShowSuccessBox();
+       t.W().Seconds(1);
+       t.Show("screens.success.notAvail");
+     }},
     {"MainScene: failed box",
      [](LayoutTest& t) {
        t.UpToMission(0);

@@ -151,6 +151,14 @@ std::vector<std::string> LayoutFaults(const DrawnScreen& screen) {
     for (const Rect& banner : screen.banners) {
       if (Overlap(extent, banner)) faults.push_back("an ad banner covers the text of " + Name(t));
     }
+    for (size_t j = i + 1; j < elements.size(); ++j) {
+      const ShownElement& o = elements[j];
+      if (Visible(o) && o.fill->a >= 0.5f && !Below(elements, static_cast<int>(j), static_cast<int>(i)) &&
+          Overlap(extent, o.rect)) {
+        faults.push_back(Name(o) + " " + RectText(o.rect) + " is drawn over the text of " + Name(t));
+        break;
+      }
+    }
     if (t.greyed) continue;
     double worst = 1e9;
     const Vec2 points[] = {extent.center(),

@@ -3,7 +3,8 @@
 // - no two shown buttons overlap;
 // - nothing drawn above a shown button covers it (a visible or pointer-catching element
 //   that is not part of the button, a text's lines, an ad banner);
-// - every text's lines fit inside its rectangle, and no banner lies over them;
+// - every text's lines fit inside its rectangle, and no banner or opaque element drawn
+//   later lies over them;
 // - every text has a contrast of at least 4.5:1 against what is drawn behind it (WCAG's
 //   relative luminance; the layers behind it alpha-blended in draw order; where the 3D view
 //   shows through, it holds against any colour of the view).

@@ -117,6 +117,12 @@ const FaultCase kFaultCases[] = {
        s.Label("top.title", top, "Title", kWhite);
        return s.Faults({{0, 670, 1280, 50}});
      }, "an ad banner covers the text of top.title"},
+    {"a picture drawn over a text", [](Screen& s) {
+       GameObject& note = s.Panel("note", {640, 360}, {400, 60}, kDark);
+       s.Label("note.text", note, "No video right now", kWhite);
+       s.Panel("picture", {640, 400}, {300, 120}, {0.9f, 0.3f, 0.5f, 1});
+       return s.Faults();
+     }, "picture [490, 340, 300 x 120] is drawn over the text of note.text"},
     {"a text wider than its rectangle", [](Screen& s) {
        s.Button("a", {640, 360}, {120, 64}, "Unbelievably");
        return s.Faults();
