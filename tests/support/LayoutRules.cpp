@@ -142,7 +142,8 @@ std::vector<std::string> LayoutFaults(const DrawnScreen& screen) {
   }
   for (size_t i = first; i < elements.size(); ++i) {
     const ShownElement& t = elements[i];
-    if (!t.hasText || t.text.empty() || !t.lines) continue;
+    // A text faded out altogether is not drawn.
+    if (!t.hasText || t.text.empty() || !t.lines || t.alpha <= 0.001f) continue;
     const Rect& extent = t.lines->extent;
     if (!Inside(extent, t.rect)) {
       faults.push_back("the text of " + Name(t) + " (\"" + t.text.substr(0, 40) + "\") runs out of its rectangle: " +

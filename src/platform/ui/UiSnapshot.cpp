@@ -15,11 +15,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Four significant digits are plenty for pixels and colours, and keep the dump short.
+// Five significant digits: a tenth of a pixel on any screen, and short colours.
 Json Number(float value) {
   if (!std::isfinite(value)) return nullptr;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(value));
+  std::snprintf(buf, sizeof buf, "%.5g", static_cast<double>(value));
   const double rounded = std::strtod(buf, nullptr);
   if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e9) return static_cast<long long>(rounded);
   return rounded;
