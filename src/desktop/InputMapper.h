@@ -15,7 +15,9 @@
 // joystick's drag sets the axes and moves its knob; a drag that starts on the shown look
 // pad, where nothing drawn over it catches the pointer, turns the player ("LookX": one unit
 // per screen height dragged, summed over the pointers and fed once per frame); the input
-// buttons are held while the pointer is down on them; sliders follow the pointer; any other
+// buttons are held while the pointer is down on them, and so are the car dashboard's
+// driving controls (steer left / right, accelerate, brake), which hold the driving axes,
+// several fingers at once; sliders follow the pointer; any other
 // button is clicked when the pointer is released over the same element it went down on;
 // while a full-screen ad placeholder is up, a release closes it. A touch arrives from SDL
 // twice, as a finger and as a synthesised mouse event; the mouse copy

@@ -9,6 +9,9 @@
 // pointer stops; keys and a stick, which turn at a rate, feed their rate times the frame
 // time. A script's value holds until the script changes it, so it turns on every frame.
 //
+// An axis can be closed (SetAxisOpen): it then reads 0 and keeps what is fed to it; the
+// session closes the player's axes while the screen shows no control that moves her.
+//
 // Front ends (the desktop's joystick, keyboard, pad and touch; the headless runner's
 // script) feed events between frames; the world takes one snapshot at the start of each
 // frame, so a press and a release between two frames are both seen.
