@@ -30,10 +30,15 @@ bool AxesShownOnScreen(const platform::World& world) {
   return platform::OnScreenControl::FindShown(world, ControlRole::Joystick) != nullptr;
 }
 
+bool LookShownOnScreen(const platform::World& world) {
+  return platform::OnScreenControl::FindShown(world, ControlRole::LookPad) != nullptr;
+}
+
 void GateAxesByScreen(const platform::World& world) {
   const bool open = AxesShownOnScreen(world);
   platform::Input::SetAxisOpen(platform::kHorizontalAxis, open);
   platform::Input::SetAxisOpen(platform::kVerticalAxis, open);
+  platform::Input::SetAxisOpen(platform::kLookAxis, LookShownOnScreen(world));
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // Controls follow the screen: the player's axes reach her only while the joystick is shown
-// (on foot) or the dashboard's driving controls are (driving), and a closed axis keeps what
-// was fed to it.
+// (on foot) or the dashboard's driving controls are (driving), the look axis only while the
+// look pad is, and a closed axis keeps what was fed to it.
 #include "app/AxisGate.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +77,26 @@ TEST_P(AxisGate, TheAxesReachThePlayerOnlyWhileTheirControlsAreShown) {
   EXPECT_EQ(app::AxesShownOnScreen(*w), c.open);
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.open ? 0.5f : 0.0f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.open ? -1.0f : 0.0f);
-  // Whatever the screen shows, the look axis is not the gate's.
+}
+
+TEST(AxisGateLook, TheLookAxisTurnsHerOnlyWhileTheLookPadIsShown) {
+  testing_support::TestWorld w;
+  PlayScreen screen{w};
+  screen.AddLookPad();
   Input::SetAxis("LookX", 0.25f);
+  app::GateAxesByScreen(*w);
   EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.25f);
+  screen.pad->SetActive(false);
+  app::GateAxesByScreen(*w);
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  screen.pad->SetActive(true);
+  screen.joystick->SetActive(false);  // the look pad alone: she turns but does not walk
+  Input::SetAxis("Vertical", 1);
+  app::GateAxesByScreen(*w);
+  EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.25f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+  Input::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AxisGate, ::testing::ValuesIn(kGateCases), testing_support::CaseName{});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -119,7 +120,12 @@ TEST_F(SessionTest, HeldKeysWalkHerOnlyWhileTheJoystickIsShown) {
   Seconds(0.5);
   ASSERT_TRUE(Shown(ControlRole::NextLine));
   ASSERT_FALSE(Shown(ControlRole::Joystick));
+  const platform::Quat facing = Her().rotation();
+  Input::SetAxis("LookX", 0.01f);  // the look keys held too: 1.8 degrees a frame
   EXPECT_LT(WalkedWhileHolding(2), 1e-4f) << "she walked out of the conversation";
+  Input::SetAxis("LookX", 0);
+  EXPECT_LT(std::fabs(platform::Dot(Her().forward(), facing * platform::Vec3::Forward()) - 1.0f), 1e-5f)
+      << "she turned away in the conversation";
 
   // Talk (and read the boxes) and walk on to the last conversation, whose end is the
   // success shot.
