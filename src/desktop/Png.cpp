@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unordered_set>
@@ -25,6 +26,18 @@ double Picture::ShareUnlikeFirst() const {
     if (rgb[i] != rgb[0] || rgb[i + 1] != rgb[1] || rgb[i + 2] != rgb[2]) ++unlike;
   }
   return static_cast<double>(unlike) / static_cast<double>(total);
+}
+
+Picture Picture::Region(int x, int y, int w, int h) const {
+  Picture out;
+  const int x0 = std::clamp(x, 0, width), y0 = std::clamp(y, 0, height);
+  out.width = std::clamp(x + w, 0, width) - x0;
+  out.height = std::clamp(y + h, 0, height) - y0;
+  for (int row = y0; row < y0 + out.height; ++row) {
+    const auto from = rgb.begin() + (static_cast<ptrdiff_t>(row) * width + x0) * 3;
+    out.rgb.insert(out.rgb.end(), from, from + static_cast<ptrdiff_t>(out.width) * 3);
+  }
+  return out;
 }
 
 Picture ReadFramebuffer(int width, int height) {

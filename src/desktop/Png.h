@@ -15,6 +15,8 @@ struct Picture {
   size_t DistinctColours(size_t limit = 1000000) const;
   // Share of the pixels that differ from the first pixel.
   double ShareUnlikeFirst() const;
+  // The part `width` x `height` from column `x`, row `y` (rows top first), cut to the picture.
+  Picture Region(int x, int y, int width, int height) const;
 };
 
 // Reads the current framebuffer (GL's rows bottom first) into a picture, top row first.

@@ -207,11 +207,18 @@ void UiRenderer::Text(std::string_view text, Rect box, float pixelSize, platform
 void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, Rect r, float alpha,
                            const UiLook& look, double realTime) {
   Color base = WithAlpha(platform::ImageColor(world, image), alpha);
+  platform::PictureKind picture = platform::PictureKind::None;
+  if (const platform::SceneLibrary* lib = world.sceneLibrary(); lib != nullptr && image.sprite) {
+    auto it = lib->assets().sprites.find(image.sprite.name);
+    if (it != lib->assets().sprites.end()) picture = it->second.picture;
+  }
+  PictureLook pictureLook{alpha, 1, false};
   const platform::Selectable* sel = SelectableOf(o);
   bool isButton = dynamic_cast<const platform::Button*>(sel) != nullptr && &sel->gameObject() == &o;
   if (sel != nullptr && &sel->gameObject() == &o) {
     if (!sel->IsInteractable()) {
       base = Grey(base);
+      pictureLook.greyed = true;
     } else {
       bool pressed = look.pressed.count(o.GetHandle()) != 0;
       if (auto* b = dynamic_cast<const platform::Button*>(sel)) {
@@ -221,11 +228,17 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
       }
       if (pressed) {
         base = Shade(base, 0.72f);
+        pictureLook.shade = 0.72f;
         r = {r.x + r.width * 0.03f, r.y + r.height * 0.03f, r.width * 0.94f, r.height * 0.94f};
       } else if (look.hovered == o.GetHandle()) {
         base = Shade(base, 1.12f);
+        pictureLook.shade = 1.12f;
       }
     }
+  }
+  if (picture != platform::PictureKind::None && image.ParsedType() == platform::ImageType::Simple) {
+    DrawPicture(picture, r, base, pictureLook, isButton);
+    return;
   }
   if (image.ParsedType() == platform::ImageType::Filled) {
     float f = std::clamp(image.fillAmount, 0.0f, 1.0f);

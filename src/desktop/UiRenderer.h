@@ -1,6 +1,6 @@
 // Draws the runtime's UI model over the 3D view: canvases in draw order (UiDrawList),
-// images (flat colours from the sprite list, with fill amounts), texts in a real font,
-// buttons with pressed and greyed-out looks, sliders, input fields (masked for a PIN),
+// images (flat colours from the sprite list, with fill amounts; the game's own pictures for
+// sprites that name one), texts in a real font, buttons with pressed and greyed-out looks, sliders, input fields (masked for a PIN),
 // opacity groups; then the minimap's contents, the ad placeholders, and the help overlay.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Brush.h"
 #include "desktop/Font.h"
 #include "desktop/Gl.h"
 #include "platform/core/Assets.h"
@@ -68,6 +69,9 @@ class UiRenderer {
   void DrawMinimap(platform::World& world, platform::GameObject& o, platform::Rect r, float alpha);
   // A disc of `radius` round `at`.
   void Round(platform::Vec2 at, float radius, platform::Color c);
+  // The game's own picture `kind` in `r` (UiPictures.cpp); a `raised` one (a button's) casts a
+  // shadow below.
+  void DrawPicture(platform::PictureKind kind, platform::Rect r, platform::Color base, PictureLook look, bool raised);
   void DrawAds(platform::Vec2 screen, double realTime);
   void DrawHelp(platform::Vec2 screen, const UiLook& look);
 

@@ -9,6 +9,7 @@
 
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/SettingsStore.h"
+#include "support/ContentText.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -96,6 +97,14 @@ TEST_F(WatchVideoTest, NoVideoShowsThePopupAndGrantsNothing) {
   EXPECT_TRUE(popup_->activeSelf());
   EXPECT_EQ(SettingsStore::Current().GetInt("TotalMoney"), 0);
   EXPECT_EQ(text_->text, "");
+}
+
+// The success box's coin button says what a press gives.
+TEST(WatchVideoContentTest, TheCoinButtonSaysHowManyCoinsItGives) {
+  std::string says = "+";
+  says += std::to_string(WatchVideo::kReward);
+  says += " coins";
+  EXPECT_EQ(testing_support::ContentText("mainscene/ui.toml", "screens.success.coins.label"), says);
 }
 
 }  // namespace

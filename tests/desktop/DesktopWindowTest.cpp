@@ -262,4 +262,80 @@ TEST_F(DesktopWindowTest, AMinimisedWindowStopsGameTimeAndGoesOnWhereItWas) {
   EXPECT_NEAR(platform::Time::time(), before + 1.0 / 60.0, 1e-6);
 }
 
+// The game's own pictures on screen, where a player meets them.
+class DesktopPicturesTest : public DesktopWindowTest {
+ protected:
+  // The part of a capture under the element `id`: its screen rectangle, or the band of it
+  // between the shares `from` and `to` of its height, counted from its top edge.
+  Picture Under(const Picture& shot, const char* id, float from = 0.0f, float to = 1.0f) {
+    platform::GameObject* o = Shown(id);
+    EXPECT_NE(o, nullptr) << id;
+    if (o == nullptr) return {};
+    const platform::Rect r = o->GetComponent<platform::RectTransform>()->ScreenRect(app_->drawableSize());
+    return shot.Region(static_cast<int>(r.x), static_cast<int>(static_cast<float>(shot.height) - r.yMax() + r.height * from),
+                       static_cast<int>(r.width), static_cast<int>(r.height * (to - from)));
+  }
+  // Pixels of the coin's and the padlock's gold.
+  static size_t GoldPixels(const Picture& p) {
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+      if (p.rgb[i] > 200 && p.rgb[i + 1] > 140 && p.rgb[i + 1] < 230 && p.rgb[i + 2] < 90) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(DesktopPicturesTest, TheLoadingPictureIsTheTitleOverTheTown) {
+  app::Options o;
+  o.scene = "MainMenu";
+  Open(o);
+  ASSERT_TRUE(StepUntil([&] { return Shown("MainMenu.loadingCanvas") != nullptr; }, 1.0));
+  app_->Render();
+  const Picture shot = app_->Capture();
+  // The sky with the name, the street, the road: none of them one colour.
+  for (int band = 0; band < 3; ++band) {
+    const Picture part = shot.Region(0, band * 240, 1280, 240);
+    EXPECT_GT(part.ShareUnlikeFirst(), 0.02) << "band " << band;
+    EXPECT_GE(part.DistinctColours(), 30u) << "band " << band;
+  }
+  EXPECT_GT(GoldPixels(shot.Region(0, 0, 1280, 360)), 2000u) << "the name in gold over the town";
+}
+
+TEST_F(DesktopPicturesTest, LockedLevelsShowAPadlockAndTheOpenOneATile) {
+  app::Options o;
+  o.scene = "LevelSelector";
+  Open(o);
+  StepUntil([] { return false; }, 0.5);
+  app_->Render();
+  const Picture shot = app_->Capture();
+  for (const char* locked : {"LevelSelector.canvas.levels.level01", "LevelSelector.canvas.levels.level34"}) {
+    // Below the current-level marker's place, above the number.
+    const Picture lock = Under(shot, locked, 0.15f, 0.6f);
+    EXPECT_GE(lock.DistinctColours(), 6u) << locked;
+    EXPECT_GT(GoldPixels(lock), 150u) << locked;
+  }
+  const Picture open = Under(shot, "LevelSelector.canvas.levels.level00", 0.15f, 0.6f);
+  EXPECT_EQ(GoldPixels(open), 0u) << "the open level shows no padlock";
+  EXPECT_GE(open.DistinctColours(), 3u);
+}
+
+TEST_F(DesktopPicturesTest, TheSuccessBoxShowsAPosterAndTheCoinBesideWhatTheButtonGives) {
+  app::Options o;
+  o.scene = "MainScene";
+  o.level = 0;
+  Open(o);
+  ASSERT_TRUE(StepUntil([&] { return app_->session().world().FindById("screens.success") != nullptr; }, 10.0));
+  StepUntil([] { return false; }, app_->session().runTime() + 1.0);
+  app_->session().world().FindById("screens.success")->SetActive(true);
+  for (int i = 0; i < 5; ++i) app_->Frame(1.0 / 60.0, false);
+  app_->Render();
+  const Picture shot = app_->Capture();
+  const Picture poster = Under(shot, "screens.success.promo");
+  EXPECT_GT(poster.ShareUnlikeFirst(), 0.3);
+  EXPECT_GE(poster.DistinctColours(), 40u);
+  const Picture coin = Under(shot, "screens.success.coins.icon");
+  EXPECT_GT(GoldPixels(coin), 400u);
+  EXPECT_GE(coin.DistinctColours(), 5u);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/Assets.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,6 +42,19 @@ std::string MaterialPatternNames() {
     out += n;
   }
   return out;
+}
+
+const std::vector<std::string_view>& PictureNames() {
+  static const std::vector<std::string_view> names = {"coin",         "padlock",     "townTitle",    "posterBadge",
+                                                      "posterHome",   "posterPatrol", "levelTile"};
+  return names;
+}
+
+std::optional<PictureKind> PictureByName(std::string_view name) {
+  const std::vector<std::string_view>& names = PictureNames();
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it == names.end()) return std::nullopt;
+  return static_cast<PictureKind>(1 + (it - names.begin()));
 }
 
 }  // namespace platform

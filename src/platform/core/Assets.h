@@ -7,8 +7,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -79,9 +81,29 @@ struct ClipInfo {
   float length = 0.5f;  // seconds
 };
 
+// The pictures the game draws itself (the desktop paints each from shapes and text). A sprite
+// that names one is drawn as that picture; its colour stays the colour of the picture's
+// background, where the picture has one, and is what a text over it is read against.
+enum class PictureKind {
+  None,
+  Coin,          // a gold coin with a star
+  Padlock,       // a padlock over the top of a tile of the sprite's colour, the bottom third left for a label
+  TownTitle,     // the game's name over an evening view of the town
+  PosterBadge,   // promotion: the police badge
+  PosterHome,    // promotion: the family's house at dusk
+  PosterPatrol,  // promotion: the patrol car at night
+  LevelTile,     // a level button: a tile of the sprite's colour with a small house over the label
+};
+
+// The picture of a content name ("coin", "padlock", ...); nothing for an unknown name.
+std::optional<PictureKind> PictureByName(std::string_view name);
+// Every picture's content name, in the order of PictureKind, None left out.
+const std::vector<std::string_view>& PictureNames();
+
 struct SpriteInfo {
   std::string file;  // relative to the content folder; may be "" (drawn as a flat colour)
   Color color;
+  PictureKind picture = PictureKind::None;
 };
 
 class AssetCatalog {

@@ -106,6 +106,20 @@ std::string ReadText(const fs::path& path, bool& ok) {
   return text.str();
 }
 
+// A sprite's `picture`: the name of one of the pictures the game draws itself.
+void ReadPicture(SpriteInfo& info, const std::string& sprite, const DataValue& v, ReadContext& ctx) {
+  if (v.kind != DataValue::Kind::String) {
+    return ctx.Error(v.place, "the picture of sprite '" + sprite + "' is a name in quotes");
+  }
+  if (std::optional<PictureKind> kind = PictureByName(v.stringValue)) {
+    info.picture = *kind;
+    return;
+  }
+  std::string known;
+  for (std::string_view name : PictureNames()) known += (known.empty() ? "" : ", ") + std::string(name);
+  ctx.Error(v.place, "sprite '" + sprite + "' names no picture '" + v.stringValue + "' (" + known + ")");
+}
+
 std::string LastPart(const std::string& id) {
   size_t dot = id.rfind('.');
   return dot == std::string::npos ? id : id.substr(dot + 1);
@@ -688,7 +702,7 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
         ReadMaterial(name, entry, ctx);
       } else {
         for (const auto& [key, value] : entry.fields) {
-          bool known = key == "file" || (section == "clips" ? key == "length" : key == "color");
+          bool known = key == "file" || (section == "clips" ? key == "length" : key == "color" || key == "picture");
           if (!known) assetErrors_.push_back({value.place, "unknown key '" + key + "' of asset '" + name + "'"});
         }
       }
@@ -701,6 +715,7 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
         SpriteInfo info;
         if (const DataValue* f = entry.Find("file")) CodecFor<std::string>().Read(&info.file, *f, ctx);
         if (const DataValue* c = entry.Find("color")) CodecFor<Color>().Read(&info.color, *c, ctx);
+        if (const DataValue* p = entry.Find("picture")) ReadPicture(info, name, *p, ctx);
         assets_.sprites[name] = info;
       }
       for (ContentError& e : ctx.errors) assetErrors_.push_back(std::move(e));
