@@ -79,19 +79,19 @@ void PaintPadlock(Rect r, Color base, const Brush& brush) {
 
 void PaintLevelTile(Rect r, Color base, const Brush& brush) {
   PaintTile(r, base, brush);
-  // A small house over the label, in the tile's lighter shade.
-  const float l = std::min(r.height * 0.5f, r.width * 0.5f);
-  const Rect walls{r.center().x - l * 0.42f, r.y + r.height * 0.44f, l * 0.84f, l * 0.5f};
-  // Dark on a light face, light on a dark one.
+  // A house in the top left corner and a tree in the top right, in a shade that stands out
+  // from the face; the middle of the top is the current-level marker's, the bottom the label's.
   const float luma = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
-  const Color light = luma > 0.55f ? Color{0.08f, 0.1f, 0.16f, 0.8f} : Color{1, 1, 1, 0.85f};
-  brush.Box(walls, light);
+  const Color ink = luma > 0.55f ? Color{0.08f, 0.1f, 0.16f, 0.8f} : Color{1, 1, 1, 0.8f};
+  const float l = std::min(r.width * 0.17f, r.height * 0.24f);
+  const Rect walls{r.x + r.width * 0.075f, r.yMax() - r.height * 0.1f - l * 1.15f, l, l * 0.7f};
+  brush.Box(walls, ink);
   brush.Triangle({walls.x - l * 0.12f, walls.yMax()}, {walls.xMax() + l * 0.12f, walls.yMax()},
-                 {walls.center().x, walls.yMax() + l * 0.4f}, light);
-  const Color inside = Tinted(base, 0.75f);
-  brush.Plain().Box({walls.center().x - l * 0.1f, walls.y, l * 0.2f, l * 0.3f}, inside);
-  brush.Plain().Box({walls.x + l * 0.1f, walls.y + l * 0.25f, l * 0.16f, l * 0.14f}, inside);
-  brush.Plain().Box({walls.xMax() - l * 0.26f, walls.y + l * 0.25f, l * 0.16f, l * 0.14f}, inside);
+                 {walls.center().x, walls.yMax() + l * 0.45f}, ink);
+  brush.Plain().Box({walls.center().x - l * 0.12f, walls.y, l * 0.24f, l * 0.38f}, Tinted(base, 0.75f));
+  const Vec2 foot{r.xMax() - r.width * 0.075f - l * 0.5f, walls.y};
+  brush.Box({foot.x - l * 0.07f, foot.y, l * 0.14f, l * 0.5f}, ink);
+  brush.Disc({foot.x, foot.y + l * 0.78f}, l * 0.38f, ink);
 }
 
 // A poster: a dark frame round its picture, its name and line of text over the picture.

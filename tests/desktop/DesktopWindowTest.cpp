@@ -275,6 +275,14 @@ class DesktopPicturesTest : public DesktopWindowTest {
     return shot.Region(static_cast<int>(r.x), static_cast<int>(static_cast<float>(shot.height) - r.yMax() + r.height * from),
                        static_cast<int>(r.width), static_cast<int>(r.height * (to - from)));
   }
+  // Pixels near black: the padlock's keyhole.
+  static size_t DarkPixels(const Picture& p) {
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+      if (p.rgb[i] < 40 && p.rgb[i + 1] < 40 && p.rgb[i + 2] < 40) ++n;
+    }
+    return n;
+  }
   // Pixels of the coin's and the padlock's gold.
   static size_t GoldPixels(const Picture& p) {
     size_t n = 0;
@@ -313,10 +321,12 @@ TEST_F(DesktopPicturesTest, LockedLevelsShowAPadlockAndTheOpenOneATile) {
     const Picture lock = Under(shot, locked, 0.15f, 0.6f);
     EXPECT_GE(lock.DistinctColours(), 6u) << locked;
     EXPECT_GT(GoldPixels(lock), 150u) << locked;
+    EXPECT_GT(DarkPixels(lock), 10u) << locked << ": the keyhole";
   }
+  // The open level's tile: no keyhole's ink, the tile's own picture round the marker.
   const Picture open = Under(shot, "LevelSelector.canvas.levels.level00", 0.15f, 0.6f);
-  EXPECT_EQ(GoldPixels(open), 0u) << "the open level shows no padlock";
-  EXPECT_GE(open.DistinctColours(), 3u);
+  EXPECT_EQ(DarkPixels(open), 0u) << "the open level shows no padlock";
+  EXPECT_GE(open.DistinctColours(), 4u);
 }
 
 TEST_F(DesktopPicturesTest, TheSuccessBoxShowsAPosterAndTheCoinBesideWhatTheButtonGives) {

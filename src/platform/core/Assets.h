@@ -92,7 +92,7 @@ enum class PictureKind {
   PosterBadge,   // promotion: the police badge
   PosterHome,    // promotion: the family's house at dusk
   PosterPatrol,  // promotion: the patrol car at night
-  LevelTile,     // a level button: a tile of the sprite's colour with a small house over the label
+  LevelTile,     // a level button: a tile of the sprite's colour, a house and a tree in its top corners
 };
 
 // The picture of a content name ("coin", "padlock", ...); nothing for an unknown name.
