@@ -457,8 +457,9 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
       case platform::MeshShape::Figure: {
         float time = 0;
         Motion motion = MotionFrom(*o, time);
-        FigureLook look{size.y, mesh->color, mesh->secondaryColor, mesh->skinColor};
-        for (const Part& p : PoseFigure(look, motion, time)) DrawPart(p.primitive, base * p.local, p.color, mesh->unlit);
+        for (const Part& p : PoseFigure(FigureLookOf(*mesh, size.y), motion, time)) {
+          DrawPart(p.primitive, base * p.local, p.color, mesh->unlit || p.glow);
+        }
         if (motion == Motion::Talk) {
           // A speech bubble over the head while the figure talks.
           float bob = 0.05f * std::sin(static_cast<float>(platform::Time::time()) * 5.0f);
@@ -484,8 +485,10 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
         if (auto* body = o->GetComponent<platform::Rigidbody>()) {
           turn = std::fmod(static_cast<float>(platform::Time::time()) * body->velocity.Length() * 120.0f, 360.0f);
         }
-        for (const Part& p : BuildCar(size, mesh->color, mesh->secondaryColor, turn)) {
-          DrawPart(p.primitive, base * p.local, p.color, mesh->unlit);
+        // The light bar flashes in real time, as the siren sounds, paused or not.
+        const auto clock = static_cast<float>(std::fmod(platform::Time::realtimeSinceStartup(), 3600.0));
+        for (const Part& p : BuildCar(CarLookOf(*mesh, size), turn, clock)) {
+          DrawPart(p.primitive, base * p.local, p.color, mesh->unlit || p.glow);
         }
         Vec3 at = o->position();
         shadows.push_back({Mat4::Pose({at.x, at.y + 0.02f, at.z}, o->rotation(), {size.x * 1.2f, 0.02f, size.z * 1.1f})});

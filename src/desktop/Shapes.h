@@ -9,6 +9,11 @@
 #include "desktop/GlMath.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Math.h"
+#include "platform/media/MeshLook.h"
+
+namespace platform {
+class MeshRenderer;
+}
 
 namespace desktop {
 
@@ -34,11 +39,15 @@ MeshData BuildPrimitive(Primitive primitive);
 // never seen, so they need not be drawn.
 bool IsClosed(Primitive primitive);
 
-// One primitive of a composite shape, placed in the owner's local frame.
+// One primitive of a composite shape, placed in the owner's local frame. The parts that
+// tell one look from another carry a name ("cap", "skirt", "lightBar.red"); a glowing part
+// is drawn without light and shade (lamps that are on).
 struct Part {
   Primitive primitive = Primitive::Box;
   Mat4 local;
   platform::Color color;
+  const char* name = "";
+  bool glow = false;
 };
 
 // What a figure is doing, read from its animation state's name.
@@ -51,14 +60,47 @@ struct FigureLook {
   platform::Color top{0.8f, 0.8f, 0.8f, 1};
   platform::Color bottom{0.2f, 0.22f, 0.3f, 1};
   platform::Color skin{0.86f, 0.68f, 0.55f, 1};
+  platform::Color accent{0.95f, 0.78f, 0.2f, 1};
+  platform::Color hair{0.2f, 0.13f, 0.08f, 1};
+  platform::Outfit outfit = platform::Outfit::Casual;
+  platform::HairStyle hairStyle = platform::HairStyle::Short;
+  platform::FacialHair facialHair = platform::FacialHair::None;
+  bool glasses = false;
 };
+// The look a figure's mesh gives it, `height` tall.
+FigureLook FigureLookOf(const platform::MeshRenderer& mesh, float height);
 
-// A person standing on the origin facing +Z, posed for `motion` at `time` seconds into it.
+// A person standing on the origin facing +Z, posed for `motion` at `time` seconds into it,
+// dressed as `look` says. It stays inside a column `height` tall and half as wide (a
+// little more while a limb swings out).
 std::vector<Part> PoseFigure(const FigureLook& look, Motion motion, float time);
 
-// A car `size` wide, high and long, standing on the origin facing +Z; `wheelTurn` in
-// degrees spins the wheels.
-std::vector<Part> BuildCar(platform::Vec3 size, platform::Color body, platform::Color roof, float wheelTurn);
+struct CarLook {
+  platform::Vec3 size{2, 1.5f, 4.5f};
+  platform::Color body{0.8f, 0.8f, 0.8f, 1};
+  platform::Color roof{0.2f, 0.22f, 0.3f, 1};
+  platform::Color accent{0.95f, 0.78f, 0.2f, 1};
+  platform::CarStyle style = platform::CarStyle::Family;
+  bool sirenOn = false;
+};
+// The look a car's mesh gives it, `size` wide, high and long, its siren read from the mesh.
+CarLook CarLookOf(const platform::MeshRenderer& mesh, platform::Vec3 size);
+
+// A car standing on the origin facing +Z inside its size: body, windows, wheels, head and
+// tail lights, and what its style adds (the police car's light bar). `wheelTurn` in degrees
+// spins the wheels; `time` in seconds drives the light bar's flashing.
+std::vector<Part> BuildCar(const CarLook& look, float wheelTurn, float time);
+
+// The police light bar's two lamps at `time`: while the siren is on they take turns, the
+// red one lit for the first half of each beat and the blue one for the second; with the
+// siren off both are dark.
+struct LightBarLamps {
+  platform::Color red, blue;
+  bool redLit = false, blueLit = false;
+};
+LightBarLamps LightBarAt(bool sirenOn, float time);
+// Seconds of one beat of the light bar (red then blue).
+constexpr float kLightBarBeat = 0.5f;
 
 // A capsule of `diameter` and total `height` along Y, centred on the origin, as parts.
 void AddCapsule(std::vector<Part>& out, const Mat4& frame, float diameter, float height, platform::Color color);

@@ -115,7 +115,9 @@ TEST(FigurePoseTest, LyingIsLowSittingIsLowerJumpingLeavesTheGround) {
 }
 
 TEST(CarShapeTest, WheelsTouchTheGroundAndTheBodyFitsItsSize) {
-  Extent e = ExtentOf(desktop::BuildCar({2, 1.5f, 4.5f}, {1, 1, 1, 1}, {0, 0, 1, 1}, 0));
+  desktop::CarLook look;
+  look.size = {2, 1.5f, 4.5f};
+  Extent e = ExtentOf(desktop::BuildCar(look, 0, 0));
   EXPECT_NEAR(e.bottom, 0.0f, 0.05f);
   EXPECT_LT(e.top, 1.6f);
   EXPECT_GT(e.top, 1.0f);

@@ -17,6 +17,14 @@ GAME_REGISTER(MeshRenderer) {
       .Field("color", &MeshRenderer::color)
       .Field("secondaryColor", &MeshRenderer::secondaryColor)
       .Field("skinColor", &MeshRenderer::skinColor)
+      .Field("accentColor", &MeshRenderer::accentColor)
+      .Field("hairColor", &MeshRenderer::hairColor)
+      .Field("outfit", &MeshRenderer::outfit)
+      .Field("hairStyle", &MeshRenderer::hairStyle)
+      .Field("facialHair", &MeshRenderer::facialHair)
+      .Field("glasses", &MeshRenderer::glasses)
+      .Field("carStyle", &MeshRenderer::carStyle)
+      .Field("siren", &MeshRenderer::siren)
       .Field("fitCollider", &MeshRenderer::fitCollider)
       .Field("unlit", &MeshRenderer::unlit)
       .Field("material", &MeshRenderer::material);
@@ -48,6 +56,11 @@ MeshShape MeshRenderer::ParsedShape() const {
   MeshShape s = MeshShape::Box;
   ParseShape(shape, s);
   return s;
+}
+
+bool MeshRenderer::SirenSounding() const {
+  const AudioSource* source = siren.Get();
+  return source != nullptr && source->isPlaying();
 }
 
 Vec3 MeshRenderer::DrawnSize() const {

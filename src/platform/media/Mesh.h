@@ -7,13 +7,17 @@
 // (size.x by size.z, facing up, at the centre's height). Two composite shapes are drawn from
 // primitives: "figure", a person standing on the object's origin, size.y tall, posed from
 // the Animator or LegacyAnimation on the same object (walking, running, jumping, talking,
-// acting, lying down); and "car", a small car size.x wide, size.y high, size.z long.
+// acting, lying down) and dressed by its look (outfit, hair, face; MeshLook.h); and "car",
+// a car size.x wide, size.y high, size.z long, of its car style.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Ref.h"
+#include "platform/media/Audio.h"
+#include "platform/media/MeshLook.h"
 #include "platform/scene/Component.h"
 #include "platform/core/Math.h"
 
@@ -34,6 +38,20 @@ class MeshRenderer final : public Component {
   Color secondaryColor{0.2f, 0.22f, 0.3f, 1.0f};
   // A figure's face and hands.
   Color skinColor{0.86f, 0.68f, 0.55f, 1.0f};
+  // A figure's third colour, the mark of its outfit (a cap's badge, a tie, an apron, a
+  // prisoner's stripes, a robber's mask, a dress's shoes); a car's stripe and trim.
+  Color accentColor{0.95f, 0.78f, 0.2f, 1.0f};
+  // A figure's hair, moustache and beard.
+  Color hairColor{0.2f, 0.13f, 0.08f, 1.0f};
+  // What a figure wears and how its hair and face are done.
+  Outfit outfit = Outfit::Casual;
+  HairStyle hairStyle = HairStyle::Short;
+  FacialHair facialHair = FacialHair::None;
+  bool glasses = false;
+  // Which car a "car" is.
+  CarStyle carStyle = CarStyle::Family;
+  // A police car's siren: the light bar on its roof flashes while this source plays.
+  Ref<AudioSource> siren;
   // Take the size and centre from the BoxCollider on the same object (walls and props whose
   // node sets the collider's size).
   bool fitCollider = false;
@@ -44,6 +62,9 @@ class MeshRenderer final : public Component {
   // brick is brick-sized on a long wall and a short one). On a figure it covers the
   // clothes of `color` (the top), on a car the body. "" keeps the plain colour.
   Material material;
+
+  // True while the siren source plays (the light bar flashes).
+  bool SirenSounding() const;
 
   // The shape as a value; an unknown name reads as a box.
   MeshShape ParsedShape() const;
