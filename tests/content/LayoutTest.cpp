@@ -44,12 +44,18 @@ class LayoutTest : public testing_support::ShippedScenes {
     EnterMenu();
   }
 
-  // The faults of the screen as it is now, at every size, each line led by the size.
-  std::vector<std::string> Faults() {
+  // The faults of the screen as it is now, at every size, each line led by the size. A
+  // screen with neither a button nor a text in play (say, one wholly under a fade at its
+  // darkest) passes every rule unseen, so it is a fault too unless `emptyIsRight`.
+  std::vector<std::string> Faults(bool emptyIsRight = false) {
     std::vector<std::string> out;
     for (Vec2 size : kSizes) {
       const DrawnScreen screen = testing_support::DrawScreen(*world_, size);
       if (screen.banners.empty()) out.push_back("no ad banner is shown");
+      if (!emptyIsRight && !testing_support::AnythingInPlay(screen)) {
+        out.push_back("nothing to check: everything lies behind " +
+                      screen.elements[testing_support::FirstInPlay(screen)].id);
+      }
       for (const std::string& f : LayoutFaults(screen)) {
         out.push_back(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) +
                       ": " + f);
@@ -69,6 +75,16 @@ class LayoutTest : public testing_support::ShippedScenes {
     Play(level);
     for (int i = 0; i < 20 * 60 && !Object("screens.info").activeInHierarchy(); ++i) world_.Frames(1);
     ASSERT_TRUE(Object("screens.info").activeInHierarchy());
+    // The box opens behind the black of the shot's last dip; wait for the dip to clear.
+    for (int i = 0; i < 5 * 60 && Covered(); ++i) world_.Frames(1);
+    ASSERT_FALSE(Covered());
+  }
+  // True while a fade cover is drawn at all.
+  bool Covered() {
+    for (const platform::ShownElement& e : platform::ShownElements(*world_, {1280, 720})) {
+      if (e.id.rfind("screens.fade", 0) == 0 && e.fill && e.fill->a >= 0.03f) return true;
+    }
+    return false;
   }
   game::GameManager& Hub() { return Part<game::GameManager>("hub"); }
   template <class T>
@@ -92,6 +108,8 @@ class LayoutTest : public testing_support::ShippedScenes {
 struct LayoutCase {
   const char* name;
   std::function<void(LayoutTest&)> bringUp;
+  // The screen shows no button and no text (a picture with a progress bar).
+  bool nothingToRead = false;
 };
 
 const LayoutCase kCases[] = {
@@ -100,7 +118,7 @@ const LayoutCase kCases[] = {
     {"MainMenu: exit prompt", [](LayoutTest& t) { t.EnterMenu(); t.Click("MainMenu.main.exit"); }},
     {"MainMenu: reset prompt", [](LayoutTest& t) { t.EnterMenu(); t.Click("MainMenu.main.reset"); }},
     {"MainMenu: not available", [](LayoutTest& t) { t.EnterMenu(); t.Show("MainMenu.main.notAvailable"); }},
-    {"MainMenu: loading panel", [](LayoutTest& t) { t.EnterMenu(); t.Click("MainMenu.main.play"); }},
+    {"MainMenu: loading panel", [](LayoutTest& t) { t.EnterMenu(); t.Click("MainMenu.main.play"); }, true},
     {"LevelSelector: first run", [](LayoutTest& t) { t.Enter("LevelSelector"); t.W().Seconds(1); }},
     {"LevelSelector: half way",
      [](LayoutTest& t) {
@@ -145,6 +163,7 @@ const LayoutCase kCases[] = {
      [](LayoutTest& t) {
        t.UpToMission(0);
        t.Hub().InfoOK();
+       t.Hub().HideGameGUI();
        t.SetText("dialogue.panel.speaker", "Officer");
        t.SetText("dialogue.panel.text", "Good morning. Your shift starts soon.");
        t.Show("dialogue.panel");
@@ -209,7 +228,7 @@ class ShippedLayout : public LayoutTest, public ::testing::WithParamInterface<La
 
 TEST_P(ShippedLayout, KeepsTheRulesAtEverySize) {
   GetParam().bringUp(*this);
-  EXPECT_EQ(Faults(), std::vector<std::string>{}) << GetParam().name;
+  EXPECT_EQ(Faults(GetParam().nothingToRead), std::vector<std::string>{}) << GetParam().name;
 }
 
 // Every level's mission in the mission box, and every line of every conversation (with its
@@ -225,6 +244,8 @@ TEST_F(LayoutTest, EveryMissionAndEveryLineFitsItsBox) {
     check("level " + std::to_string(level) + "'s mission");
   }
   Hub().InfoOK();
+  // A conversation hides the walking controls, as a dialogue stop does.
+  Hub().HideGameGUI();
   Show("dialogue.panel");
   int lines = 0;
   for (platform::GameObject* o : W()->objects()) {

@@ -114,13 +114,26 @@ DrawnScreen DrawScreen(const platform::World& world, Vec2 size) {
   return screen;
 }
 
+size_t FirstInPlay(const DrawnScreen& screen) {
+  size_t first = 0;
+  for (size_t i = 0; i < screen.elements.size(); ++i) {
+    if (IsBackdrop(screen.elements[i], screen.size)) first = i;
+  }
+  return first;
+}
+
+bool AnythingInPlay(const DrawnScreen& screen) {
+  for (size_t i = FirstInPlay(screen); i < screen.elements.size(); ++i) {
+    const ShownElement& e = screen.elements[i];
+    if (IsButton(e) || (e.hasText && !e.text.empty() && e.alpha > 0.001f)) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> LayoutFaults(const DrawnScreen& screen) {
   std::vector<std::string> faults;
   const std::vector<ShownElement>& elements = screen.elements;
-  size_t first = 0;
-  for (size_t i = 0; i < elements.size(); ++i) {
-    if (IsBackdrop(elements[i], screen.size)) first = i;
-  }
+  const size_t first = FirstInPlay(screen);
   for (size_t i = first; i < elements.size(); ++i) {
     const ShownElement& b = elements[i];
     if (!IsButton(b)) continue;
@@ -138,6 +151,16 @@ std::vector<std::string> LayoutFaults(const DrawnScreen& screen) {
     }
     for (const Rect& banner : screen.banners) {
       if (Overlap(b.rect, banner)) faults.push_back("an ad banner covers the button " + Name(b) + " " + RectText(b.rect));
+    }
+    // A button belongs inside the panel that holds it (the nearest drawn element above it).
+    for (int p = b.parent; p >= 0; p = elements[static_cast<size_t>(p)].parent) {
+      const ShownElement& panel = elements[static_cast<size_t>(p)];
+      if (!Visible(panel)) continue;
+      if (!Inside(b.rect, panel.rect)) {
+        faults.push_back("the button " + Name(b) + " " + RectText(b.rect) + " sticks out of its panel " + Name(panel) +
+                         " " + RectText(panel.rect));
+      }
+      break;
     }
   }
   for (size_t i = first; i < elements.size(); ++i) {

@@ -1,6 +1,6 @@
 // The rules a screen's layout keeps, checked over what is drawn (UiSnapshot.h's elements and
 // the ad banners over them) on one screen size:
-// - no two shown buttons overlap;
+// - no two shown buttons overlap, and a button lies inside the panel that holds it;
 // - nothing drawn above a shown button covers it (a visible or pointer-catching element
 //   that is not part of the button, a text's lines, an ad banner);
 // - every text's lines fit inside its rectangle, and no banner or opaque element drawn
@@ -37,6 +37,11 @@ inline constexpr double kMinimumContrast = 4.5;
 // WCAG 2 relative luminance of an sRGB colour (alpha ignored), and the contrast ratio of two.
 double RelativeLuminance(platform::Color c);
 double ContrastRatio(platform::Color a, platform::Color b);
+
+// The first element the rules look at: the last dim backdrop, or the first element.
+size_t FirstInPlay(const DrawnScreen& screen);
+// Whether a button or a text is drawn from FirstInPlay on (false: a cover hides it all).
+bool AnythingInPlay(const DrawnScreen& screen);
 
 // Every broken rule, one line each, naming the elements by content id (or name).
 std::vector<std::string> LayoutFaults(const DrawnScreen& screen);

@@ -96,6 +96,18 @@ const FaultCase kFaultCases[] = {
        s.Button("b", {560, 380}, {200, 64});
        return s.Faults();
      }, "buttons overlap: a"},
+    {"a button sticking out of its box", [](Screen& s) {
+       GameObject& box = s.Panel("box", {640, 360}, {400, 300}, kDark);
+       GameObject& b = s.Panel("box.rate", {820, 220}, {140, 50}, kDark, &box);
+       b.AddComponent<platform::Button>();
+       return s.Faults();
+     }, "the button box.rate [750, 195, 140 x 50] sticks out of its panel box"},
+    {"a button inside its box", [](Screen& s) {
+       GameObject& box = s.Panel("box", {640, 360}, {400, 300}, kDark);
+       GameObject& b = s.Panel("box.rate", {640, 250}, {140, 50}, kDark, &box);
+       b.AddComponent<platform::Button>();
+       return s.Faults();
+     }, ""},
     {"a panel drawn over a button", [](Screen& s) {
        s.Button("a", {400, 360}, {200, 64});
        s.Panel("box", {500, 360}, {200, 200}, kDark);
