@@ -271,6 +271,7 @@ void Clothes(Builder& b, const FigureLook& look, const Mat4& torso, const Mat4& 
     case Outfit::Casual: break;
     case Outfit::Home:
       b.Box(torso, {0, 0.0f, front}, {0.36f * k, 0.66f * k, 0.02f * k}, look.accent, "apron");
+      b.Box(torso, {0, 0.06f * k, -0.005f * k}, {0.5f * k, 0.035f * k, 0.25f * k}, look.accent, "apron.strings");
       b.Box(torso, {0, 0.08f * k, front + 0.012f * k}, {0.16f * k, 0.1f * k, 0.01f * k}, Shade(look.accent, 0.8f),
             "apron.pocket");
       break;
