@@ -1,11 +1,7 @@
 #include "app/AxisGate.h"
 
-#include <vector>
-
 #include "platform/core/Input.h"
-#include "platform/packages/Vehicle.h"
 #include "platform/ui/InputFeed.h"
-#include "platform/ui/OnScreenControl.h"
 
 using platform::ControlRole;
 
@@ -13,32 +9,50 @@ namespace app {
 
 namespace {
 
-const std::vector<ControlRole> kDrivingRoles{ControlRole::SteerLeft, ControlRole::SteerRight, ControlRole::Accelerate,
-                                             ControlRole::Brake};
+bool IsDriving(ControlRole role) { return platform::DrivingInputOf(role).has_value(); }
+bool IsJoystick(ControlRole role) { return role == ControlRole::Joystick; }
+bool IsLookPad(ControlRole role) { return role == ControlRole::LookPad; }
 
-bool Driving(const platform::World& world) {
-  for (const platform::Vehicle* car : world.FindObjectsOfType<platform::Vehicle>()) {
-    if (car->playerDriven && car->isActiveAndEnabled() && car->CanDrive()) return true;
+}  // namespace
+
+void AxisGate::List(const platform::World& world) {
+  const platform::SceneShape shape = platform::SceneShape::Of(world);
+  if (shape == shape_) return;
+  shape_ = shape;
+  cars_.clear();
+  controls_.clear();
+  for (platform::Vehicle* car : world.FindObjectsOfType<platform::Vehicle>(true)) cars_.emplace_back(car);
+  for (platform::OnScreenControl* c : world.FindObjectsOfType<platform::OnScreenControl>(true)) controls_.emplace_back(c);
+}
+
+bool AxisGate::AnyShown(bool (*wanted)(ControlRole)) const {
+  for (const auto& ref : controls_) {
+    const platform::OnScreenControl* control = ref.Get();
+    if (control != nullptr && wanted(control->role) && control->IsShown()) return true;
   }
   return false;
 }
 
-}  // namespace
-
-bool AxesShownOnScreen(const platform::World& world) {
-  if (Driving(world)) return platform::OnScreenControl::AnyShown(world, kDrivingRoles);
-  return platform::OnScreenControl::FindShown(world, ControlRole::Joystick) != nullptr;
+bool AxisGate::AxesShown(const platform::World& world) {
+  List(world);
+  bool driving = false;
+  for (const auto& ref : cars_) {
+    const platform::Vehicle* car = ref.Get();
+    if (car != nullptr && car->playerDriven && car->isActiveAndEnabled() && car->CanDrive()) driving = true;
+  }
+  return AnyShown(driving ? &IsDriving : &IsJoystick);
 }
 
-bool LookShownOnScreen(const platform::World& world) {
-  return platform::OnScreenControl::FindShown(world, ControlRole::LookPad) != nullptr;
+bool AxisGate::LookShown(const platform::World& world) {
+  List(world);
+  return AnyShown(&IsLookPad);
 }
 
-void GateAxesByScreen(const platform::World& world) {
-  const bool open = AxesShownOnScreen(world);
+void AxisGate::Apply(const platform::World& world) {
+  const bool open = AxesShown(world);
   platform::Input::SetAxisOpen(platform::kHorizontalAxis, open);
   platform::Input::SetAxisOpen(platform::kVerticalAxis, open);
-  platform::Input::SetAxisOpen(platform::kLookAxis, LookShownOnScreen(world));
+  platform::Input::SetAxisOpen(platform::kLookAxis, LookShown(world));
 }
 
 }  // namespace app

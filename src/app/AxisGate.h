@@ -11,19 +11,38 @@
 // "Shown" is OnScreenControl::IsShown: enabled, active in the hierarchy, under an enabled
 // root canvas. A closed axis keeps what is fed to it (Input::SetAxisOpen), so a key held
 // through a conversation walks again once the joystick is back.
+//
+// The cars and on-screen controls are listed once per scene shape (UiFrame.h's SceneShape:
+// nothing made, removed or re-parented), so a frame looks only at them, not at the scene.
 #pragma once
 
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/packages/Vehicle.h"
 #include "platform/scene/World.h"
+#include "platform/ui/OnScreenControl.h"
+#include "platform/ui/UiFrame.h"
 
 namespace app {
 
-// Whether the screen lets the player's axes through now.
-bool AxesShownOnScreen(const platform::World& world);
-// Whether the screen lets the look axis through now.
-bool LookShownOnScreen(const platform::World& world);
-// Opens or closes "Horizontal" and "Vertical" by AxesShownOnScreen and "LookX" by
-// LookShownOnScreen; once a frame, after every device has fed its input and before the
-// world steps.
-void GateAxesByScreen(const platform::World& world);
+class AxisGate {
+ public:
+  // Whether the screen lets the player's axes through now.
+  bool AxesShown(const platform::World& world);
+  // Whether the screen lets the look axis through now.
+  bool LookShown(const platform::World& world);
+  // Opens or closes "Horizontal" and "Vertical" by AxesShown and "LookX" by LookShown; once
+  // a frame, after every device has fed its input and before the world steps.
+  void Apply(const platform::World& world);
+
+ private:
+  void List(const platform::World& world);
+  bool AnyShown(bool (*wanted)(platform::ControlRole)) const;
+
+  platform::SceneShape shape_;
+  std::vector<platform::Ref<platform::Vehicle>> cars_;
+  std::vector<platform::Ref<platform::OnScreenControl>> controls_;
+};
 
 }  // namespace app

@@ -156,7 +156,7 @@ void Session::Step(double frameTime) {
   if (pilot_ && !record_) pilot_->BeforeFrame(*world_, runTime_);
   // Last, once everything has fed its input: the axes reach the player only while the
   // screen shows the controls that move her (AxisGate.h).
-  GateAxesByScreen(*world_);
+  gate_.Apply(*world_);
   world_->Step(frameTime);
   runTime_ += frameTime;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AxisGate.h"
 #include "app/Options.h"
 #include "platform/simulated/AdNetworks.h"
 #include "platform/core/FileSystem.h"
@@ -87,6 +88,7 @@ class Session {
   std::unique_ptr<std::ofstream> record_;
   platform::Vec2 screen_{1280.0f, 720.0f};  // the virtual window, in pixels
   platform::InputScript::TouchSink touchSink_;
+  AxisGate gate_;
   double runTime_ = 0;
 };
 

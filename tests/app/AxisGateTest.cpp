@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/packages/Vehicle.h"
 #include "support/PlayScreen.h"
 
 namespace {
@@ -64,6 +63,7 @@ class AxisGate : public ::testing::TestWithParam<GateCase> {
 
   testing_support::TestWorld w;
   PlayScreen screen{w};
+  app::AxisGate gate;
   platform::GameObject* car = nullptr;
   platform::Rigidbody* body = nullptr;
 };
@@ -73,8 +73,8 @@ TEST_P(AxisGate, TheAxesReachThePlayerOnlyWhileTheirControlsAreShown) {
   Show(c.state);
   Input::SetAxis("Horizontal", 0.5f);
   Input::SetAxis("Vertical", -1);
-  app::GateAxesByScreen(*w);
-  EXPECT_EQ(app::AxesShownOnScreen(*w), c.open);
+  gate.Apply(*w);
+  EXPECT_EQ(gate.AxesShown(*w), c.open);
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.open ? 0.5f : 0.0f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), c.open ? -1.0f : 0.0f);
 }
@@ -82,18 +82,19 @@ TEST_P(AxisGate, TheAxesReachThePlayerOnlyWhileTheirControlsAreShown) {
 TEST(AxisGateLook, TheLookAxisTurnsHerOnlyWhileTheLookPadIsShown) {
   testing_support::TestWorld w;
   PlayScreen screen{w};
+  app::AxisGate gate;
   screen.AddLookPad();
   Input::SetAxis("LookX", 0.25f);
-  app::GateAxesByScreen(*w);
+  gate.Apply(*w);
   EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.25f);
   screen.pad->SetActive(false);
-  app::GateAxesByScreen(*w);
+  gate.Apply(*w);
   EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.0f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
   screen.pad->SetActive(true);
   screen.joystick->SetActive(false);  // the look pad alone: she turns but does not walk
   Input::SetAxis("Vertical", 1);
-  app::GateAxesByScreen(*w);
+  gate.Apply(*w);
   EXPECT_FLOAT_EQ(Input::GetAxis("LookX"), 0.25f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
   Input::Reset();
@@ -104,16 +105,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, AxisGate, ::testing::ValuesIn(kGateCases), tes
 TEST(AxisGateHold, AKeyHeldWhileTheJoystickIsHiddenWalksAgainOnceItIsBack) {
   testing_support::TestWorld w;
   PlayScreen screen{w};
+  app::AxisGate gate;
   Input::SetAxis("Vertical", 1);  // held from before the conversation
   screen.joystick->SetActive(false);
-  app::GateAxesByScreen(*w);
+  gate.Apply(*w);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
   Input::SetAxis("Vertical", 0.75f);  // fed while closed: kept
   screen.joystick->SetActive(true);
-  app::GateAxesByScreen(*w);
+  gate.Apply(*w);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.75f);
   Input::Reset();
   EXPECT_TRUE(Input::IsAxisOpen("Vertical"));
+}
+
+}  // namespace
+
+namespace {
+
+// The gate lists the scene's controls once per scene shape: a joystick made after its first
+// look is seen, a removed one is not.
+TEST(AxisGateListing, ControlsMadeOrRemovedLaterAreSeen) {
+  testing_support::TestWorld w;
+  app::AxisGate gate;
+  EXPECT_FALSE(gate.AxesShown(*w));
+  PlayScreen screen{w};
+  EXPECT_TRUE(gate.AxesShown(*w));
+  w->Destroy(*screen.joystick);
+  w.Frames(1);
+  EXPECT_FALSE(gate.AxesShown(*w));
+  Input::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/ui/OnScreenControl.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/core/Log.h"
@@ -132,18 +131,6 @@ OnScreenControl* OnScreenControl::FindShown(const World& world, ControlRole role
     if (control != nullptr && control->IsShown() && ui_internal::ComponentOf<RectTransform>(*o) != nullptr) return control;
   }
   return nullptr;
-}
-
-bool OnScreenControl::AnyShown(const World& world, const std::vector<ControlRole>& roles) {
-  for (GameObject* o : world.objects()) {
-    if (!o->activeInHierarchy()) continue;
-    const OnScreenControl* control = ui_internal::ComponentOf<OnScreenControl>(*o);
-    if (control != nullptr && control->IsShown() &&
-        std::find(roles.begin(), roles.end(), control->role) != roles.end()) {
-      return true;
-    }
-  }
-  return false;
 }
 
 OnScreenControl* OnScreenControl::FindClickable(const World& world, const std::vector<ControlRole>& roles) {

@@ -95,8 +95,6 @@ class OnScreenControl final : public Component {
   static ControlRole RoleOf(const GameObject& object);
   // The first shown control of `role` with a RectTransform, in creation order, or nullptr.
   static OnScreenControl* FindShown(const World& world, ControlRole role);
-  // Whether any control of one of `roles` is shown.
-  static bool AnyShown(const World& world, const std::vector<ControlRole>& roles);
   // The first shown control that takes clicks now, trying the roles in the order given
   // (within a role, in creation order), or nullptr.
   static OnScreenControl* FindClickable(const World& world, const std::vector<ControlRole>& roles);
