@@ -40,6 +40,7 @@ class Brush {
   // Every shape is cut to `clip`: nothing the brush paints leaves it.
   Brush(const PaintSink& sink, PictureLook look, platform::Rect clip) : sink_(sink), look_(look), clip_(clip) {}
 
+  const PictureLook& look() const { return look_; }
   // `c` with the look applied.
   platform::Color Ink(platform::Color c) const;
   // The same brush without the shade and grey of the look (the opacity stays).

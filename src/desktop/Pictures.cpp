@@ -51,7 +51,8 @@ void PaintTile(Rect r, Color base, const Brush& brush) {
 }
 
 void PaintPadlock(Rect r, Color base, const Brush& brush) {
-  PaintTile(r, base, brush);
+  // A locked tile is solid even when greyed: the menu's backdrop does not show through it.
+  PaintTile(r, {base.r, base.g, base.b, brush.look().alpha}, brush);
   // The lock keeps its own colours on a greyed tile: it is what says "locked".
   const Brush lock = brush.Unshaded();
   const float l = std::min(r.height * 0.58f, r.width * 0.6f);
@@ -276,6 +277,12 @@ void PaintPicture(PictureKind kind, Rect r, Color base, const Brush& brush) {
     case PictureKind::PosterHome: return PaintPosterHome(r, brush);
     case PictureKind::PosterPatrol: return PaintPosterPatrol(r, brush);
     case PictureKind::LevelTile: return PaintLevelTile(r, base, brush);
+    case PictureKind::TownBackdrop:
+      // The town under a veil of the sprite's colour: the menu's buttons and texts stay the
+      // first thing seen.
+      PaintTown(r, brush);
+      brush.Plain().Box(r, {base.r, base.g, base.b, base.a * 0.55f});
+      return;
   }
 }
 

@@ -19,8 +19,9 @@ void PaintPicture(platform::PictureKind kind, platform::Rect r, platform::Color 
 // shadow follows it.
 float PictureCornerRadius(platform::PictureKind kind, platform::Rect r);
 
-// The title picture: the game's name over an evening view of the town (Pictures.cpp's
-// neighbour, TownPicture.cpp).
+// The evening view of the town, and the title picture: the game's name over it
+// (TownPicture.cpp).
+void PaintTown(platform::Rect r, const Brush& brush);
 void PaintTownTitle(platform::Rect r, const Brush& brush);
 
 // Parts the pictures share.

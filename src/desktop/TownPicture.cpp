@@ -1,7 +1,7 @@
 // The title picture of the loading screens: an evening over the town, the game's name in the
 // sky. From the back: the sky and its stars and moon, far hills, a street of houses and
 // trees with the police station among them, the pavement with its lamps, the road with the
-// patrol car. The lower quarter is road, dark and quiet, so the loading line and bar read on
+// patrol car (PaintTown, also the menus' backdrop). The lower quarter is road, dark and quiet, so the loading line and bar read on
 // it; the picture is laid out in fractions of its height, so a wider screen shows more
 // houses, not bigger ones.
 #include <algorithm>
@@ -57,7 +57,7 @@ void PaintStreetLamp(Vec2 foot, float height, const Brush& brush) {
 
 }  // namespace
 
-void PaintTownTitle(Rect r, const Brush& brush) {
+void PaintTown(Rect r, const Brush& brush) {
   const float W = r.width, H = r.height;
   const float ground = r.y + H * 0.3f;         // where the houses stand
   const float kerb = ground - H * 0.035f;      // the road's edge
@@ -118,7 +118,11 @@ void PaintTownTitle(Rect r, const Brush& brush) {
     brush.Box({at, r.y + H * 0.035f, H * 0.08f, H * 0.012f}, {0.82f, 0.78f, 0.55f, 0.8f});
   }
   PaintPatrolCar({r.x + W * 0.025f, r.y + H * 0.06f, H * 0.22f, H * 0.11f}, brush);
+}
 
+void PaintTownTitle(Rect r, const Brush& brush) {
+  PaintTown(r, brush);
+  const float W = r.width, H = r.height;
   // The name, with the badge over it.
   const float size = brush.FitSize("Badge & Home", W * 0.8f, H * 0.13f);
   const Vec2 title{r.center().x, r.y + H * 0.66f};

@@ -46,7 +46,7 @@ std::string MaterialPatternNames() {
 
 const std::vector<std::string_view>& PictureNames() {
   static const std::vector<std::string_view> names = {"coin",         "padlock",     "townTitle",    "posterBadge",
-                                                      "posterHome",   "posterPatrol", "levelTile"};
+                                                      "posterHome",   "posterPatrol", "townBackdrop", "levelTile"};
   return names;
 }
 

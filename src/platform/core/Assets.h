@@ -92,6 +92,7 @@ enum class PictureKind {
   PosterBadge,   // promotion: the police badge
   PosterHome,    // promotion: the family's house at dusk
   PosterPatrol,  // promotion: the patrol car at night
+  TownBackdrop,  // the view of the town under a veil of the sprite's colour, for the menus
   LevelTile,     // a level button: a tile of the sprite's colour, a house and a tree in its top corners
 };
 
