@@ -9,7 +9,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/Particles.h"
+#include "platform/media/Roof.h"
 #include "platform/physics/Physics.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 using platform::Color;
@@ -261,6 +263,8 @@ bool SceneRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
+  // A town without its signs is still playable: a missing font only leaves them out.
+  if (std::string signError; !signs_.Init(signError)) platform::LogWarning("signs are not drawn: " + signError);
   return true;
 }
 
@@ -422,10 +426,13 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
     Color color;
   };
   std::vector<Ghost> ghosts;
+  const std::vector<const platform::GameObject*> hiddenRoofs =
+      platform::RoofsHiddenFrom(world, eyePos, following ? &focus : nullptr);
   for (platform::GameObject* o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
     auto* mesh = o->GetComponent<platform::MeshRenderer>();
     if (mesh == nullptr || !mesh->enabled()) continue;
+    if (!hiddenRoofs.empty() && platform::UnderAny(*o, hiddenRoofs)) continue;
     Vec3 size = mesh->DrawnSize();
     Vec3 scale = o->lossyScale();
     Mat4 base = Mat4::Pose(o->position(), o->rotation(), scale) * Mat4::Translation(mesh->DrawnCenter());
@@ -498,6 +505,8 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   }
 
   FlushParts(true);
+  signs_.Draw(world, viewProj_, eyePos, kFog, kHorizon, farClip_);
+  glUseProgram(program_);
   // The sky and the open ground, where nothing solid was drawn.
   glUseProgram(skyProgram_);
   glDepthMask(GL_FALSE);

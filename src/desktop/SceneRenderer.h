@@ -1,6 +1,7 @@
 // Draws the 3D world through the active camera: a sky, the ground, every MeshRenderer
 // (solids, posed figures, cars), blob shadows under figures and cars, and the particle
-// effects that play (glowing rings, beams, sparks).
+// effects that play (glowing rings, beams, sparks), and the signs. A roof (platform::Roof)
+// is left out while the camera or the one it follows is inside its building.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "desktop/Gl.h"
 #include "desktop/GlMath.h"
 #include "desktop/Shapes.h"
+#include "desktop/SignRenderer.h"
 #include "platform/scene/World.h"
 
 namespace desktop {
@@ -95,6 +97,7 @@ class SceneRenderer {
   Mat4 viewProj_;
   float farClip_ = 1000;
   int drawCalls_ = 0;
+  SignRenderer signs_;
 };
 
 }  // namespace desktop
