@@ -156,7 +156,10 @@ const LayoutCase kCases[] = {
      [](LayoutTest& t) {
        t.UpToMission(LayoutTest::FirstDrivingLevel());
        t.Hub().InfoOK();
-       t.On<game::CarInteraction>("hub").AfterFadeEnter();
+       auto& car = t.On<game::CarInteraction>("hub");
+       car.AfterFadeEnter();
+       // Shown unbound it is a content error: bind it as a level that shows it does.
+       t.On<platform::Button>("controls.carOut").AddListener(car, [&car] { car.CarExit(0); });
        t.Show("controls.carOut");
      }},
     {"MainScene: a conversation",
@@ -227,8 +230,12 @@ const LayoutCase kCases[] = {
 class ShippedLayout : public LayoutTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(ShippedLayout, KeepsTheRulesAtEverySize) {
+  platform::DebugLog::Get().Clear();
   GetParam().bringUp(*this);
   EXPECT_EQ(Faults(GetParam().nothingToRead), std::vector<std::string>{}) << GetParam().name;
+  // A state brought up as a player meets it logs no content error on the way.
+  EXPECT_EQ(platform::DebugLog::Get().TextsAt(platform::LogLevel::Error), std::vector<std::string>{})
+      << GetParam().name;
 }
 
 // Every level's mission in the mission box, and every line of every conversation (with its
