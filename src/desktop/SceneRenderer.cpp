@@ -505,7 +505,7 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   }
 
   FlushParts(true);
-  signs_.Draw(world, viewProj_, eyePos, kFog, kHorizon, farClip_);
+  signs_.Draw(world, viewProj_, eyePos, following ? &focus : nullptr, kFog, kHorizon, farClip_);
   glUseProgram(program_);
   // The sky and the open ground, where nothing solid was drawn.
   glUseProgram(skyProgram_);

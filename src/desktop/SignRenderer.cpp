@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/SceneRenderer.h"
 #include "platform/media/Sign.h"
 #include "platform/scene/GameObject.h"
 
@@ -130,8 +131,8 @@ bool SignRenderer::Init(std::string& error) {
   return true;
 }
 
-void SignRenderer::Draw(const platform::World& world, const Mat4& viewProj, Vec3 eye, float fog, Color fogColor,
-                        float reach) {
+void SignRenderer::Draw(const platform::World& world, const Mat4& viewProj, Vec3 eye, const Vec3* focus, float fog,
+                        Color fogColor, float reach) {
   if (!ready_) return;
   vertices_.clear();
   for (const platform::Sign* sign : world.FindObjectsOfType<platform::Sign>()) {
@@ -139,6 +140,14 @@ void SignRenderer::Draw(const platform::World& world, const Mat4& viewProj, Vec3
     const platform::GameObject& o = sign->gameObject();
     if ((o.position() - eye).Length() > reach) continue;
     Mat4 model = Mat4::Pose(o.position(), o.rotation(), o.lossyScale());
+    // A camera right under a sign (a follow camera at an entrance) would see a wall of
+    // letters: a sign closer than its own width is left out.
+    if ((o.position() - eye).Length() < sign->size.width) continue;
+    if (focus != nullptr) {
+      // The board as a slab a little thicker than it is drawn, so a glancing view counts too.
+      Mat4 board = model * Mat4::Scaling({sign->size.width, sign->size.height, 0.6f});
+      if (SegmentHitsUnitBox(board.Inverse(), eye, *focus)) continue;
+    }
     for (SignVertex v : LayOutSign(*sign, font_)) {
       Vec3 p = model.TransformPoint({v.x, v.y, v.z});
       v.x = p.x, v.y = p.y, v.z = p.z;

@@ -36,9 +36,12 @@ class SignRenderer {
   // Needs a current GL context and a started font library. False (with `error`) when the
   // font or the shaders do not load; the signs are then not drawn.
   bool Init(std::string& error);
-  // Draws every active sign of `world` within `reach` metres of `eye`.
-  void Draw(const platform::World& world, const Mat4& viewProj, platform::Vec3 eye, float fog,
-            platform::Color fogColor, float reach);
+  // Draws every active sign of `world` within `reach` metres of `eye`, but for one that
+  // stands between the eye and `focus` (the one a follow camera follows; null for none):
+  // that one is left out, as a wall in the way is made see-through; and so is one closer to
+  // the eye than its own width.
+  void Draw(const platform::World& world, const Mat4& viewProj, platform::Vec3 eye, const platform::Vec3* focus,
+            float fog, platform::Color fogColor, float reach);
 
  private:
   Font font_;

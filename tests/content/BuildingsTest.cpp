@@ -2,7 +2,7 @@
 // over the whole of it (seen through from inside), a framed doorway that is as wide as the
 // gap between its front walls (the jambs stand on the wall ends, the lintel well over a
 // head) and, for the four a player looks for by name, its sign over the door, turned to the
-// street. The windows, frames, roofs and signs are drawn only: none of them is solid.
+// street and seen past, with the roof, while the player is inside. The windows, frames, roofs and signs are drawn only: none of them is solid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +133,8 @@ TEST_F(BuildingsTest, NamedBuildingsShowTheirSignOverTheDoorToTheStreet) {
     const Vec3 out = sign.gameObject().position() - Object(b.id).position();
     EXPECT_GT(platform::Dot(sign.gameObject().forward(), {out.x, 0, out.z}), 0);
     EXPECT_GE(sign.size.width, 4.0f) << "big enough to read from the road";
+    // It goes with the roof: a camera at the door with the player inside sees past it.
+    EXPECT_TRUE(platform::UnderAny(sign.gameObject(), {&Object(std::string(b.id) + ".roof")}));
   }
 }
 
