@@ -155,9 +155,10 @@ void Brush::Label(std::string_view text, Vec2 centre, float pixelSize, Color k) 
 
 void Brush::OutlinedLabel(std::string_view text, Vec2 centre, float pixelSize, Color k, Color outline,
                           float width) const {
-  for (int i = 0; i < 8; ++i) {
-    const float a = platform::kPi * 0.25f * static_cast<float>(i);
-    Label(text, {centre.x + std::cos(a) * width, centre.y + std::sin(a) * width}, pixelSize, outline);
+  // Four copies on the diagonals: on a software renderer each copy of a big title costs
+  // nearly a screen's worth of texture reads, and eight look no better.
+  for (const Vec2 d : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{-1, -1}, Vec2{1, -1}}) {
+    Label(text, {centre.x + d.x * width, centre.y + d.y * width}, pixelSize, outline);
   }
   Label(text, centre, pixelSize, k);
 }

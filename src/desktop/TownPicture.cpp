@@ -127,8 +127,7 @@ void PaintTownTitle(Rect r, const Brush& brush) {
   const float size = brush.FitSize("Badge & Home", W * 0.8f, H * 0.13f);
   const Vec2 title{r.center().x, r.y + H * 0.66f};
   PaintBadge({title.x, title.y + size * 1.15f}, size * 0.5f, brush);
-  brush.OutlinedLabel("Badge & Home", {title.x + size * 0.03f, title.y - size * 0.06f}, size, {0, 0, 0, 0.5f},
-                      {0, 0, 0, 0.5f}, size * 0.06f);
+  brush.Label("Badge & Home", {title.x + size * 0.04f, title.y - size * 0.07f}, size, {0, 0, 0, 0.5f});
   brush.OutlinedLabel("Badge & Home", title, size, {1, 0.86f, 0.32f, 1}, {0.08f, 0.05f, 0.12f, 1}, size * 0.045f);
 }
 
