@@ -263,14 +263,17 @@ void Head(Builder& b, const FigureLook& look, const Mat4& head, float k, Motion 
 }
 
 // What the outfit puts on the torso (`torso`: the waist, turned with the lean) and round
-// the hips (`hips`: the root, not leaning).
-void Clothes(Builder& b, const FigureLook& look, const Mat4& torso, const Mat4& hips, float k) {
+// the hips (`hips`: the root, not leaning; `lap`: the hips turned with the thighs' mean
+// swing, so that a skirt lies over the lap of a seated figure).
+void Clothes(Builder& b, const FigureLook& look, const Mat4& torso, const Mat4& hips, const Mat4& lap, float k) {
   const float front = 0.125f * k;  // the torso's front face is at 0.12 k
   const float torsoLen = 0.6f * k;
   switch (look.outfit) {
     case Outfit::Casual: break;
     case Outfit::Home:
-      b.Box(torso, {0, 0.0f, front}, {0.36f * k, 0.66f * k, 0.02f * k}, look.accent, "apron");
+      // The bib on the chest, the skirt of it over the thighs (on the lap when seated).
+      b.Box(torso, {0, 0.17f * k, front}, {0.36f * k, 0.34f * k, 0.02f * k}, look.accent, "apron");
+      b.Box(lap, {0, -0.15f * k, 0.085f * k}, {0.36f * k, 0.32f * k, 0.02f * k}, look.accent, "apron");
       b.Box(torso, {0, 0.06f * k, -0.005f * k}, {0.5f * k, 0.035f * k, 0.25f * k}, look.accent, "apron.strings");
       b.Box(torso, {0, 0.08f * k, front + 0.012f * k}, {0.16f * k, 0.1f * k, 0.01f * k}, Shade(look.accent, 0.8f),
             "apron.pocket");
@@ -287,7 +290,7 @@ void Clothes(Builder& b, const FigureLook& look, const Mat4& torso, const Mat4& 
       for (int tier = 0; tier < 3; ++tier) {
         float t = static_cast<float>(tier);
         b.Add(Primitive::Cylinder,
-              hips * Mat4::Translation({0, (-0.03f - 0.12f * t) * k, 0}) *
+              lap * Mat4::Translation({0, (-0.03f - 0.12f * t) * k, 0}) *
                   Mat4::Scaling({(0.46f + 0.07f * t) * k, 0.13f * k, (0.3f + 0.06f * t) * k}),
               Shade(look.bottom, 1.0f - 0.06f * t), "skirt");
       }
@@ -384,7 +387,8 @@ std::vector<Part> PoseFigure(const FigureLook& look, Motion motion, float time) 
         look.outfit == Outfit::Thug ? look.top : look.skin, "neck");
   Mat4 head = neck * Mat4::Translation({0, 0.08f * k + 0.13f * k, 0}) * Mat4::Rotation(Quat::AngleAxis(pose.headNod, Vec3::Right()));
   Head(b, look, head, k, motion, time);
-  Clothes(b, look, torso, root, k);
+  Mat4 lap = root * Mat4::Rotation(Quat::AngleAxis(-0.5f * (pose.legL + pose.legR), Vec3::Right()));
+  Clothes(b, look, torso, root, lap, k);
 
   // Arms: the sleeve (with the bare forearm below a short one) and the hand.
   auto arm = [&](float x, float swing, float spread) {
