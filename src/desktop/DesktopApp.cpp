@@ -69,7 +69,10 @@ int DesktopApp::Open() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && (chosen == nullptr || driver != chosen)) {
-    return noDisplay("no X11 or Wayland screen; DISPLAY is not set");
+    std::string tried;
+    if (x11 != nullptr && *x11 != '\0') tried += std::string(" DISPLAY=") + x11;
+    if (wayland != nullptr && *wayland != '\0') tried += std::string(" WAYLAND_DISPLAY=") + wayland;
+    return noDisplay("no X11 or Wayland screen could be opened:" + (tried.empty() ? std::string(" none is named") : tried));
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/Runner.h"
 #include "platform/media/Audio.h"
@@ -52,8 +53,11 @@ class DesktopWindowTest : public ::testing::Test {
     options.width = 1280;
     options.height = 720;
     app_ = std::make_unique<DesktopApp>(options, GAME_SOURCE_CONTENT_DIR, "game_tests", out_, err_);
-    int code = app_->Open();
-    EXPECT_EQ(code, 0) << err_.str();
+    // A window that did not open cannot be stepped or drawn: end the test here, as a failure
+    // with the window's own message (GoogleTest reports the exception).
+    if (int code = app_->Open(); code != 0) {
+      throw std::runtime_error("the window did not open (exit status " + std::to_string(code) + "): " + err_.str());
+    }
     return *app_;
   }
   // Steps fixed frames without drawing until `done` or `seconds` of run time.
