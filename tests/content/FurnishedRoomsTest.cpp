@@ -1,8 +1,9 @@
 // The furnished rooms of the shipped town: each room of the home, the station, the mall,
 // the yard, the garage and the park holds the kit pieces it is furnished with (found by the
-// kit's names), every piece lies inside its room, big pieces are solid and small ones are
-// not, each room's own floor is the one on top where its area is, and no solid piece stands
-// in a doorway, on a level's start point or in a level's step volume.
+// kit's names), every piece lies inside its room, big pieces are solid and shaped from
+// parts while small ones are not solid, each room's own floor is the one on top where its
+// area is, and no solid piece stands in a doorway, on a level's start point or in a level's
+// step volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,23 +169,25 @@ TEST_F(FurnishedRooms, EachRoomHoldsItsPiecesInsideItsBounds) {
         // Several parts of a piece carry more than one shape; a solid piece needs one.
         EXPECT_EQ(!ShapeOf(*piece).solids.empty(), wanted.solid)
             << piece->contentId() << (wanted.solid ? " has no collider" : " blocks the way with a collider");
-        EXPECT_GE(piece->GetComponentsInChildren<MeshRenderer>(true).size(), 2u)
-            << piece->contentId() << " is not built of parts";
+        // A piece of furniture is shaped from parts, not drawn as one block.
+        if (wanted.solid) {
+          EXPECT_GE(piece->GetComponentsInChildren<MeshRenderer>(true).size(), 3u)
+              << piece->contentId() << " is a single block";
+        }
       }
     }
   }
 }
 
-// The floor seen where a room's area is: the highest floor plane of the furnished
-// buildings that covers the spot.
+// The floor seen where a room's area is: the highest floor of the furnished buildings (a
+// slab or a plane named "...Floor") that covers the spot.
 TEST_F(FurnishedRooms, EachRoomHasItsOwnFloor) {
   std::vector<const MeshRenderer*> floors;
   for (const MeshRenderer* mesh : Object("rooms").GetComponentsInChildren<MeshRenderer>(true)) {
     const std::string& name = mesh->gameObject().name();
-    if (mesh->ParsedShape() == platform::MeshShape::Plane && name.size() > 5 && name.ends_with("Floor")) {
-      floors.push_back(mesh);
-    }
+    if (name.size() > 5 && name.ends_with("Floor")) floors.push_back(mesh);
   }
+  ASSERT_FALSE(floors.empty());
   for (const Room& room : kRooms) {
     if (std::string(room.floor).empty()) continue;  // outdoors
     SCOPED_TRACE(room.name);
@@ -193,13 +196,15 @@ TEST_F(FurnishedRooms, EachRoomHasItsOwnFloor) {
     float topY = -1;
     for (const MeshRenderer* floor : floors) {
       const GameObject& o = floor->gameObject();
-      const float y = o.TransformPoint(floor->DrawnCenter()).y;
-      if (BoxFootprint(o, floor->DrawnCenter(), floor->DrawnSize()).Contains(spot) && y > topY) top = floor, topY = y;
+      const Vec3 size = floor->DrawnSize();
+      const float height = floor->ParsedShape() == platform::MeshShape::Plane ? 0 : size.y;
+      const float y = o.TransformPoint(floor->DrawnCenter() + Vec3{0, height / 2, 0}).y;
+      if (BoxFootprint(o, floor->DrawnCenter(), size).Contains(spot) && y > topY) top = floor, topY = y;
     }
     ASSERT_NE(top, nullptr) << "no floor under the room's area";
     EXPECT_EQ(top->gameObject().name(), room.floor);
     EXPECT_GT(topY, 0.0f) << "the floor is under the ground";
-    EXPECT_LT(topY, 0.05f) << "the floor floats";
+    EXPECT_LT(topY, 0.05f) << "the floor is a step up";
   }
 }
 
