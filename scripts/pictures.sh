@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the README's pictures again from the current build, under a virtual X display:
+# Draws the README's pictures and the named views of the town again from the current build,
+# under a virtual X display:
 # each is the frame at a fixed game time of a run with fixed 1/60 s steps, so the same tree
 # draws the same pictures.
 #
@@ -32,3 +33,5 @@ for shot in "${shots[@]}"; do
     --screenshot "$out/$name.png" --at "$at" >/dev/null
   echo "$out/$name.png"
 done
+# And every named view of the town (view-<name>.png).
+scripts/views.sh "$out"

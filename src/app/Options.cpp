@@ -151,6 +151,10 @@ void Describe(CLI::App& cli, Options& out) {
   value("--at", "T", [&out](const std::string& v) {
     if (!IsTime(v, out.screenshotAt)) Fail("--at takes a time in seconds, not '" + v + "'");
   }, "the game time of --screenshot, in seconds (default 0)");
+  value("--view", "NAME", [&out](const std::string& v) {
+    if (v.empty()) Fail("--view needs a view name");
+    out.view = v;
+  }, "draw the world through the scene's view NAME (e.g. house.kitchen) without the UI; an unknown name lists them");
   flag("-h,--help", [&out] { out.help = true; }, "print this text and exit");
   flag("--version", [&out] { out.version = true; }, "print the game's version and exit");
 }

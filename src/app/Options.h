@@ -37,6 +37,9 @@ struct Options {
   // Render the frame at game time `screenshotAt` to this PNG file and exit.
   std::string screenshotFile;
   double screenshotAt = 0;
+  // A named view of the scene (content: the View components) the world is drawn through,
+  // without the UI over it; "" = the game's own cameras.
+  std::string view;
 };
 
 // Parses argv (without the program name); on a bad argument returns false with a message

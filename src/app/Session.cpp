@@ -8,6 +8,7 @@
 #include "app/AxisGate.h"
 #include "app/Runner.h"
 #include "autopilot/Autopilot.h"
+#include "cutscenes/View.h"
 #include "platform/simulated/AdConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -102,6 +103,16 @@ int Session::Start() {
     return 1;
   }
   world_->ReplaceScene(std::move(first));
+  if (!options_.view.empty()) {
+    game::View* view = game::FindView(*world_, options_.view);
+    if (view == nullptr) {
+      const std::string names = game::ViewNames(*world_);
+      err_ << "game: no view '" << options_.view << "' in scene '" << scene << "'; "
+           << (names.empty() ? "it has no views" : "its views: " + names) << "\n(see game --help)\n";
+      return 2;
+    }
+    view->gameObject().SetActive(true);
+  }
   if (options_.autopilot) {
     autopilot::Settings settings{.level = options_.level};
     settings.screen = screen_;

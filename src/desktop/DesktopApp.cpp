@@ -221,6 +221,7 @@ void DesktopApp::Render() {
   platform::Vec2 size = drawableSize();
   platform::World& world = session_->world();
   scene_->Draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
+  if (!options_.view.empty()) return;  // a view is a picture of the place alone
   UiLook look;
   look.pressed = input_.PressedObjects();
   look.hovered = input_.hovered();

@@ -171,6 +171,28 @@ TEST_F(RunnerTest, UnknownSceneIsAContentError) {
   EXPECT_NE(err_.str().find("no scene named 'Nowhere'"), std::string::npos) << err_.str();
 }
 
+// A view name that the scene does not have stops the run before it starts, naming the
+// views there are (or saying there are none).
+TEST_F(RunnerTest, UnknownViewStopsWithTheNamesOfTheViews) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Town", "--view", "house.kitchen", "--frames", "1"}), 2);
+  EXPECT_NE(err_.str().find("no view 'house.kitchen' in scene 'Town'; it has no views"), std::string::npos) << err_.str();
+
+  err_.str("");
+  app::Options options;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--headless", "--scene", "MainScene", "--view", "house.attic", "--frames", "1",
+                                 "--data-dir", (dir_ / "data").string()},
+                                options, error))
+      << error;
+  EXPECT_EQ(app::RunHeadless(options, GAME_SOURCE_CONTENT_DIR, "game", out_, err_), 2);
+  const std::string text = err_.str();
+  EXPECT_NE(text.find("no view 'house.attic' in scene 'MainScene'; its views: house.outside, house.kitchen, "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("station.cells"), std::string::npos) << text;
+  EXPECT_NE(text.find("bank.street"), std::string::npos) << text;
+}
+
 TEST_F(RunnerTest, BadInputLineStopsBeforeRunning) {
   std::string input = Write("moves.txt", "0.5 press Jump\n1 fly\n");
   EXPECT_EQ(Run({"--headless", "--scene", "Town", "--input", input}), 2);
