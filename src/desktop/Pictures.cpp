@@ -260,7 +260,8 @@ void PaintBadge(Vec2 centre, float radius, const Brush& brush) {
 float PictureCornerRadius(PictureKind kind, Rect r) {
   switch (kind) {
     case PictureKind::Padlock:
-    case PictureKind::LevelTile: return TileRadius(r);
+    case PictureKind::LevelTile:
+    case PictureKind::Pause: return TileRadius(r);
     case PictureKind::Coin: return std::min(r.width, r.height) * 0.5f;
     default: return 0;
   }
@@ -283,6 +284,7 @@ void PaintPicture(PictureKind kind, Rect r, Color base, const Brush& brush) {
       PaintTown(r, brush);
       brush.Plain().Box(r, {base.r, base.g, base.b, base.a * 0.55f});
       return;
+    default: PaintIcon(kind, r, base, brush); return;
   }
 }
 

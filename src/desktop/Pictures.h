@@ -1,5 +1,5 @@
 // The game's own pictures, painted from shapes and the game's font: the coin, the padlock of
-// a locked level, the level tiles, the promotion posters and the title picture of the
+// a locked level, the level tiles, the buttons' icons, the promotion posters and the title picture of the
 // loading screens. Each fills the rectangle it is given at any size and shape of it; the
 // square ones (the coin) take the largest square in the middle.
 #pragma once
@@ -18,6 +18,10 @@ void PaintPicture(platform::PictureKind kind, platform::Rect r, platform::Color 
 // The rounding of the picture's corners in `r` (0 for a square-cornered one): a button's
 // shadow follows it.
 float PictureCornerRadius(platform::PictureKind kind, platform::Rect r);
+
+// Paints the icon `kind` (home, replay, next, play, sound, pause) in `r` (IconPictures.cpp);
+// false for a kind that is no icon.
+bool PaintIcon(platform::PictureKind kind, platform::Rect r, platform::Color base, const Brush& brush);
 
 // The evening view of the town, and the title picture: the game's name over it
 // (TownPicture.cpp).

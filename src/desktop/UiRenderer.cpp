@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/RoundedRect.h"
+#include "platform/packages/Minimap.h"
 #include "platform/simulated/AdNetworks.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneLoader.h"
@@ -181,6 +183,54 @@ void UiRenderer::Disc(Rect r, Color c, float dy) {
   }
 }
 
+void UiRenderer::RoundQuad(Rect r, float radius, Color c) {
+  if (r.width <= 0 || r.height <= 0 || c.a < 0.03f) return;
+  radius = ClampedCornerRadius(r, radius);
+  if (radius < 1) return Quad(r, c);
+  const std::vector<Vec2> rim = RoundedOutline(r, radius, CornerSteps(radius));
+  const Vec2 centre = r.center();
+  for (size_t i = 0; i < rim.size(); ++i) Triangle(centre, rim[i], rim[(i + 1) % rim.size()], c);
+}
+
+void UiRenderer::RoundFrame(Rect r, float radius, float width, Color c) {
+  if (r.width <= 2 * width || r.height <= 2 * width || c.a < 0.03f) return;
+  radius = ClampedCornerRadius(r, radius);
+  const int steps = CornerSteps(radius);
+  // The inner outline has as many points as the outer one: a band of quads between them.
+  const std::vector<Vec2> outer = RoundedOutline(r, radius, steps);
+  const std::vector<Vec2> inner = RoundedOutline({r.x + width, r.y + width, r.width - 2 * width, r.height - 2 * width},
+                                                 std::max(radius - width, 0.0f), steps);
+  if (inner.size() != outer.size()) return;
+  for (size_t i = 0; i < outer.size(); ++i) {
+    const size_t j = (i + 1) % outer.size();
+    Triangle(outer[i], outer[j], inner[j], c);
+    Triangle(outer[i], inner[j], inner[i], c);
+  }
+}
+
+void UiRenderer::RaisedButton(Rect r, Color base) {
+  const float radius = UiCornerRadius(r);
+  const float edge = std::max(2.0f, r.height * 0.07f);
+  // Only the strip that shows below the face: the rest of it would be drawn over.
+  RoundQuad({r.x, r.y - edge, r.width, std::min(r.height, 2 * radius + edge)}, radius,
+            {base.r * 0.5f, base.g * 0.5f, base.b * 0.5f, base.a});
+  RoundQuad(r, radius, base);
+  RoundQuad({r.x + radius * 0.7f, r.yMax() - edge * 1.5f, r.width - radius * 1.4f, edge}, edge * 0.5f,
+            {1, 1, 1, 0.22f * base.a});
+}
+
+void UiRenderer::Box(Rect r, Color base, bool framed) {
+  const float radius = ClampedCornerRadius(r, std::min(UiCornerRadius(r), 10 + std::min(r.width, r.height) * 0.05f));
+  // The shadow in two steps, darkest nearest the box; under its lower edge only.
+  const float drop = std::max(3.0f, r.height * 0.02f);
+  for (float step : {1.0f, 0.5f}) {
+    RoundQuad({r.x, r.y - drop * step, r.width, std::min(r.height, 2 * radius + drop)}, radius,
+              {0, 0, 0, 0.2f * base.a});
+  }
+  RoundQuad(r, radius, base);
+  if (framed) RoundFrame(r, radius, 2, {1, 1, 1, 0.18f * base.a});
+}
+
 void UiRenderer::Line(std::string_view text, float x, float top, float pixelSize, Color color) {
   const Font& f = font_;
   UseTexture(f.texture());
@@ -215,6 +265,11 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
   PictureLook pictureLook{alpha, 1, false};
   const platform::Selectable* sel = SelectableOf(o);
   bool isButton = dynamic_cast<const platform::Button*>(sel) != nullptr && &sel->gameObject() == &o;
+  if (sel != nullptr && &sel->gameObject() != &o && !sel->IsInteractable()) {
+    // An icon on a button that takes no clicks is greyed out with it.
+    base = Grey(base);
+    pictureLook.greyed = true;
+  }
   if (sel != nullptr && &sel->gameObject() == &o) {
     if (!sel->IsInteractable()) {
       base = Grey(base);
@@ -235,6 +290,10 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
         pictureLook.shade = 1.12f;
       }
     }
+  }
+  // The pause control is the pause picture unless its sprite names another.
+  if (picture == platform::PictureKind::None && platform::OnScreenControl::RoleOf(o) == platform::ControlRole::Pause) {
+    picture = platform::PictureKind::Pause;
   }
   if (picture != platform::PictureKind::None && image.ParsedType() == platform::ImageType::Simple) {
     DrawPicture(picture, r, base, pictureLook, isButton);
@@ -266,31 +325,19 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
     Disc(r, base, 0);
     return;
   }
-  if (platform::OnScreenControl::RoleOf(o) == platform::ControlRole::Pause) {
-    Quad(r, base);
-    Color bar{0.15f, 0.15f, 0.2f, base.a};
-    Quad({r.x + r.width * 0.3f, r.y + r.height * 0.25f, r.width * 0.14f, r.height * 0.5f}, bar);
-    Quad({r.x + r.width * 0.56f, r.y + r.height * 0.25f, r.width * 0.14f, r.height * 0.5f}, bar);
+  if (isButton) {
+    RaisedButton(r, base);
     return;
   }
-  if (isButton) {
-    // A raised button: a shadow below, a highlight along the top.
-    float edge = std::max(2.0f, r.height * 0.07f);
-    Quad({r.x, r.y - edge, r.width, r.height}, {0, 0, 0, 0.28f * base.a});
-    Quad(r, base);
-    Quad({r.x, r.yMax() - edge, r.width, edge}, {1, 1, 1, 0.22f * base.a});
+  // A box: a panel that catches the pointer, smaller than the screen (a backdrop over all of
+  // it stays square). The minimap's plan fills its image to the corners.
+  const bool box = image.raycastTarget && r.width < screen_.x * 0.95f && r.height < screen_.y * 0.95f &&
+                   std::min(r.width, r.height) >= 100 && o.GetComponent<platform::MapController>() == nullptr;
+  if (box) {
+    Box(r, base, r.width > 240 && r.height > 160 && base.a > 0.5f && alpha > 0.5f);
     return;
   }
   Quad(r, base);
-  if (r.width > 240 && r.height > 160 && r.width < screen_.x * 0.95f && base.a > 0.5f && alpha > 0.5f && image.raycastTarget) {
-    // A box: a thin light frame.
-    float b = 2;
-    Color frame{1, 1, 1, 0.18f * base.a};
-    Quad({r.x, r.y, r.width, b}, frame);
-    Quad({r.x, r.yMax() - b, r.width, b}, frame);
-    Quad({r.x, r.y, b, r.height}, frame);
-    Quad({r.xMax() - b, r.y, b, r.height}, frame);
-  }
 }
 
 // DrawMinimap is in UiMinimap.cpp.
@@ -351,6 +398,17 @@ void UiRenderer::DrawHelp(Vec2 screen, const UiLook& look) {
   std::string corner = look.muted ? "Sound off (M)   F1: controls" : "F1: controls";
   Text(corner, {screen.x - s * 16 - 8, 4, s * 16, s * 1.4f}, s,
        {platform::HorizontalAlign::Right, platform::VerticalAlign::Lower}, {1, 1, 1, 0.55f}, true);
+  // The loudspeaker before it, struck through while the sound is off.
+  const float icon = s * 1.4f;
+  const Rect speaker{screen.x - 8 - font_.Measure(corner, s) - icon * 1.25f, 4, icon, icon};
+  DrawPicture(platform::PictureKind::Sound, speaker, {1, 1, 1, 0.55f}, {}, false);
+  if (look.muted) {
+    const float w = icon * 0.08f;
+    const Vec2 a{speaker.x + icon * 0.1f, speaker.y + icon * 0.1f}, b{speaker.xMax() - icon * 0.1f, speaker.yMax() - icon * 0.1f};
+    const Color red{0.9f, 0.2f, 0.2f, 0.85f};
+    Triangle({a.x + w, a.y - w}, {b.x + w, b.y - w}, {b.x - w, b.y + w}, red);
+    Triangle({a.x + w, a.y - w}, {b.x - w, b.y + w}, {a.x - w, a.y + w}, red);
+  }
 }
 
 void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, double realTime) {

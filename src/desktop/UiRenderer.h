@@ -1,7 +1,8 @@
 // Draws the runtime's UI model over the 3D view: canvases in draw order (UiDrawList),
 // images (flat colours from the sprite list, with fill amounts; the game's own pictures for
-// sprites that name one), texts in a real font, buttons with pressed and greyed-out looks, sliders, input fields (masked for a PIN),
-// opacity groups; then the minimap's contents, the ad placeholders, and the help overlay.
+// sprites that name one), texts in a real font, buttons with pressed and greyed-out looks
+// (rounded, with a darker bottom edge), boxes (rounded, over a soft shadow), sliders, input
+// fields (masked for a PIN), opacity groups; then the minimap's contents, the ad placeholders, and the help overlay.
 #pragma once
 
 #include <functional>
@@ -67,6 +68,14 @@ class UiRenderer {
   // The minimap on the image `o` in `r`: the ground plan, the markers (arrows on the edge for
   // those past it), the tracked object (UiMinimap.cpp).
   void DrawMinimap(platform::World& world, platform::GameObject& o, platform::Rect r, float alpha);
+  // A box with corners rounded to `radius`: a fan of few triangles from its middle.
+  void RoundQuad(platform::Rect r, float radius, platform::Color c);
+  // The band `width` pixels wide just inside the rounded outline of `r`.
+  void RoundFrame(platform::Rect r, float radius, float width, platform::Color c);
+  // A raised button's face in `r`: its darker bottom edge below it, a highlight along its top.
+  void RaisedButton(platform::Rect r, platform::Color base);
+  // A box: a soft shadow under its lower edge, its face, a thin light frame.
+  void Box(platform::Rect r, platform::Color base, bool framed);
   // A disc of `radius` round `at`.
   void Round(platform::Vec2 at, float radius, platform::Color c);
   // The game's own picture `kind` in `r` (UiPictures.cpp); a `raised` one (a button's) casts a

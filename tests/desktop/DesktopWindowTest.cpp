@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +351,51 @@ TEST_F(DesktopPicturesTest, TheSuccessBoxShowsAPosterAndTheCoinBesideWhatTheButt
   const Picture coin = Under(shot, "screens.success.coins.icon");
   EXPECT_GT(GoldPixels(coin), 400u);
   EXPECT_GE(coin.DistinctColours(), 5u);
+}
+
+// The success box's buttons are rounded: the pixels in a button's top corners are the box
+// behind it, the middle of its left edge the button's own orange; each carries its icon in
+// white beside the caption.
+TEST_F(DesktopPicturesTest, TheSuccessBoxsButtonsHaveRoundCornersAndIcons) {
+  app::Options o;
+  o.scene = "MainScene";
+  o.level = 0;
+  Open(o);
+  ASSERT_TRUE(StepUntil([&] { return app_->session().world().FindById("screens.success") != nullptr; }, 10.0));
+  StepUntil([] { return false; }, app_->session().runTime() + 1.0);
+  app_->session().world().FindById("screens.success")->SetActive(true);
+  for (int i = 0; i < 5; ++i) app_->Frame(1.0 / 60.0, false);
+  app_->Render();
+  const Picture shot = app_->Capture();
+  auto pixel = [&](int x, int y) {
+    const Picture one = shot.Region(x, y, 1, 1);
+    return std::array<int, 3>{one.rgb[0], one.rgb[1], one.rgb[2]};
+  };
+  auto orange = [](std::array<int, 3> c) { return c[0] > 140 && c[1] > 40 && c[1] < 110 && c[2] < 50; };
+  for (const char* id : {"screens.success.next", "screens.success.replay", "screens.success.home"}) {
+    platform::GameObject* button = Shown(id);
+    ASSERT_NE(button, nullptr) << id;
+    const platform::Rect r = button->GetComponent<platform::RectTransform>()->ScreenRect(app_->drawableSize());
+    const int left = static_cast<int>(r.x), top = shot.height - static_cast<int>(r.yMax());
+    const int right = static_cast<int>(r.xMax()) - 1;
+    const std::array<int, 3> edge = pixel(left + 1, top + static_cast<int>(r.height * 0.5f));
+    // Each top corner looks like the box just beside the button.
+    for (const auto& [corner, beside] : {std::pair{pixel(left + 1, top + 1), pixel(left - 3, top + 1)},
+                                         std::pair{pixel(right - 1, top + 1), pixel(right + 3, top + 1)}}) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(corner[static_cast<size_t>(c)], beside[static_cast<size_t>(c)], 16)
+            << id << ": the corner is " << corner[0] << ", " << corner[1] << ", " << corner[2] << ", beside it "
+            << beside[0] << ", " << beside[1] << ", " << beside[2];
+      }
+    }
+    EXPECT_TRUE(orange(edge)) << id << ": the left edge is " << edge[0] << ", " << edge[1] << ", " << edge[2];
+    const Picture icon = Under(shot, (std::string(id) + ".icon").c_str());
+    size_t white = 0;
+    for (size_t i = 0; i + 2 < icon.rgb.size(); i += 3) {
+      if (icon.rgb[i] > 230 && icon.rgb[i + 1] > 230 && icon.rgb[i + 2] > 230) ++white;
+    }
+    EXPECT_GT(white, icon.rgb.size() / 3 / 8) << id << ": its icon";
+  }
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ std::string MaterialPatternNames() {
 
 const std::vector<std::string_view>& PictureNames() {
   static const std::vector<std::string_view> names = {"coin",         "padlock",     "townTitle",    "posterBadge",
-                                                      "posterHome",   "posterPatrol", "townBackdrop", "levelTile"};
+                                                      "posterHome",   "posterPatrol", "townBackdrop", "levelTile",
+                                                      "home",         "replay",      "next",         "play",
+                                                      "sound",        "pause"};
   return names;
 }
 

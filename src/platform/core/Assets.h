@@ -94,6 +94,13 @@ enum class PictureKind {
   PosterPatrol,  // promotion: the patrol car at night
   TownBackdrop,  // the view of the town under a veil of the sprite's colour, for the menus
   LevelTile,     // a level button: a tile of the sprite's colour, a house and a tree in its top corners
+  // Icons beside a button's caption, in the sprite's colour with a shadow below:
+  Home,    // a house
+  Replay,  // a round arrow going back to its start
+  Next,    // an arrow to the right
+  Play,    // a triangle pointing right
+  Sound,   // a loudspeaker sending out waves
+  Pause,   // a whole button: a tile of the sprite's colour with two upright bars
 };
 
 // The picture of a content name ("coin", "padlock", ...); nothing for an unknown name.
