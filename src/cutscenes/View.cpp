@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "levelcontrol/GameManager.h"
+#include "levelcontrol/PlayerActive.h"
 #include "platform/media/Camera.h"
 #include "platform/scene/Registration.h"
 
@@ -20,7 +21,23 @@ void View::OnEnable() {
   if (auto* camera = gameObject().GetComponent<platform::Camera>()) camera->depth = kDepth;
 }
 
+// Once, after the hub has dressed her for the level at its start.
+void View::Dress() {
+  dressed_ = true;
+  if (model < 0) return;
+  auto* models = platform::FindObjectOfType<PlayerActive>();
+  if (models == nullptr || model >= static_cast<int>(models->PlayerModels.size())) {
+    platform::LogError("view '" + viewName + "': no player model " + std::to_string(model));
+    return;
+  }
+  for (size_t i = 0; i < models->PlayerModels.size(); ++i) {
+    if (models->PlayerModels[i]) models->PlayerModels[i]->SetActive(static_cast<int>(i) == model);
+  }
+  models->ChangeModel(model);
+}
+
 void View::LateUpdate() {
+  if (!dressed_) Dress();
   if (!placePlayer) return;
   auto* hub = platform::FindObjectOfType<GameManager>();
   if (hub == nullptr || !hub->Player) return;
@@ -51,7 +68,8 @@ GAME_REGISTER(View) {
   type.Field("viewName", &View::viewName)
       .Field("lookAt", &View::lookAt)
       .Field("placePlayer", &View::placePlayer)
-      .Field("playerAt", &View::playerAt);
+      .Field("playerAt", &View::playerAt)
+      .Field("model", &View::model);
 }
 
 }  // namespace game

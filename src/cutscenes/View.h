@@ -2,7 +2,9 @@
 // pictures of each place (`game --view house.kitchen --screenshot F`). Its object holds the
 // Camera and stays off in play; switched on, the view looks at `lookAt`, outranks every other
 // camera and, with `placePlayer`, keeps the player standing at `playerAt` facing the camera
-// whatever the level does with her, so each picture shows a person at the place.
+// whatever the level does with her, so each picture shows a person at the place, dressed
+// in `model` (0 home clothes, 1 police uniform, 2 party dress, 3 work overalls; -1: as the
+// level dresses her).
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ class View final : public platform::Component {
   platform::Vec3 lookAt;
   bool placePlayer = false;
   platform::Vec3 playerAt;
+  int model = -1;
 
   // The camera's depth while a view is on: above every camera of the game.
   static constexpr float kDepth = 1000.0f;
@@ -31,6 +34,10 @@ class View final : public platform::Component {
   void LateUpdate() override;
   // Logs a view without a name or a camera.
   void Awake() override;
+
+ private:
+  bool dressed_ = false;
+  void Dress();
 };
 
 // The views of `world` (on or off), in creation order.

@@ -1,9 +1,11 @@
 // Where the shipped town's cameras stand: every place has its named view, and neither a
 // named view nor a level's opening shot (anywhere on its glide) stands inside a solid box
-// or close enough to one for its near plane to cut through it, nor has a solid between it
-// and the point it looks at (a wall or a door leaf in front of the lens).
+// or close enough to one for its near plane to cut through it, nor has a solid just before
+// its lens on the way to the point it looks at (a wall or a door leaf in front of it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +25,8 @@ using platform::Vec3;
 // Closer than this to a solid's surface the lens (near plane 0.1 m, 70 degrees wide) shows
 // its inside.
 constexpr float kClearance = 0.3f;
+// A solid this near before the lens hides what the camera looks at.
+constexpr float kNearSight = 5.0f;
 
 struct CameraSpot {
   std::string what;  // for the message
@@ -46,13 +50,15 @@ class CameraPlacesTest : public testing_support::ShippedScenes {
     }
     return names;
   }
-  // The solids the sight line from `eye` to `target` goes through, leaving out those within
-  // a metre of the target (the thing looked at, or the floor under it).
+  // The solids the first kNearSight metres of the sight line from `eye` to `target` go
+  // through (a wall or a door leaf that would fill the picture), leaving out those within a
+  // metre of the target (the thing looked at, or the floor under it). Farther off, a wall
+  // is what the shot is of: a building's front with the player inside.
   std::string SolidsBetween(Vec3 eye, Vec3 target) const {
     std::set<std::string> names;
     const Vec3 way = target - eye;
     const float length = way.Length();
-    for (float d = 0; d + 1.0f < length; d += 0.1f) {
+    for (float d = 0; d + 1.0f < length && d <= kNearSight; d += 0.1f) {
       const Vec3 p = eye + way * (d / length);
       for (const BoxCollider* box : solids_) {
         if ((box->ClosestPoint(target) - target).Length() < 1.0f) continue;
@@ -73,10 +79,13 @@ class CameraPlacesTest : public testing_support::ShippedScenes {
       const Vec3 from = shot->Camera->position();
       const Vec3 to = shot->FinalPoint ? shot->FinalPoint->position() : from;
       const Vec3 target = shot->CameraLookAt ? shot->CameraLookAt->position() : to;
-      for (int step = 0; step <= 10; ++step) {
+      // Every 0.2 m of the way, so no wall (0.5 m thick) is passed through between two.
+      const int steps = std::max(1, static_cast<int>(std::ceil((to - from).Length() / 0.2f)));
+      for (int step = 0; step <= steps; ++step) {
+        const float share = static_cast<float>(step) / static_cast<float>(steps);
         std::ostringstream what;
-        what << "opening shot " << shot->gameObject().contentId() << " at " << step * 10 << "% of its glide";
-        spots.push_back({what.str(), from + (to - from) * (static_cast<float>(step) / 10.0f), target});
+        what << "opening shot " << shot->gameObject().contentId() << " at " << std::lround(share * 100) << "% of its glide";
+        spots.push_back({what.str(), from + (to - from) * share, target});
       }
     }
     return spots;
@@ -99,9 +108,13 @@ TEST_F(CameraPlacesTest, EveryPlaceHasItsView) {
 
 TEST_F(CameraPlacesTest, NoCameraStandsInOrBehindASolid) {
   const std::vector<CameraSpot> spots = Spots();
-  int openings = 0;
-  for (const CameraSpot& spot : spots) openings += spot.what.rfind("opening", 0) == 0;
-  EXPECT_GE(openings, 3 * 11) << "the opening shots of levels 0, 6 and 9";
+  std::set<std::string> shots;
+  for (const CameraSpot& spot : spots) {
+    if (spot.what.rfind("opening shot ", 0) == 0) shots.insert(spot.what.substr(0, spot.what.find(" at ")));
+  }
+  for (const char* level : {"L0", "L6", "L9"}) {
+    EXPECT_EQ(shots.count("opening shot " + std::string(level) + ".opening"), 1u) << level << "'s opening shot is checked";
+  }
   for (const CameraSpot& spot : spots) {
     EXPECT_EQ(SolidsAt(spot.eye), "") << spot.what << " at " << spot.eye.x << ", " << spot.eye.y << ", " << spot.eye.z;
     EXPECT_EQ(SolidsBetween(spot.eye, spot.target), "") << spot.what << ": solids in front of the lens";
