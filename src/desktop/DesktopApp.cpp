@@ -78,6 +78,7 @@ int DesktopApp::Open() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // the ground shadows mark what they darkened
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   int w = options_.width > 0 ? options_.width : 1280;
   int h = options_.height > 0 ? options_.height : 720;

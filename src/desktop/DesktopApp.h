@@ -55,6 +55,7 @@ class DesktopApp {
 
   app::Session& session() { return *session_; }
   InputMapper& input() { return input_; }
+  SceneRenderer& sceneRenderer() { return *scene_; }
   // Size of the drawing surface in pixels (the UI's screen).
   platform::Vec2 drawableSize() const;
   // The window point (SDL's mouse coordinates) at a UI pixel (origin bottom-left).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/SceneLoader.h"
+
 #include "platform/media/Animation.h"
 #include "platform/media/Camera.h"
 #include "platform/packages/FollowCamera.h"
@@ -23,7 +25,9 @@ namespace desktop {
 namespace {
 
 // Light is worked out per vertex (the solids are flat-faced, so it is exact for them);
-// only the fog, which changes across a large face, is left to each pixel. The open ground
+// only the fog, which changes across a large face, and the material's pattern are left to
+// each pixel. A solid without a material is drawn by the same shader without the texture
+// lookup (TEXTURED undefined): on a software renderer every lookup is paid per pixel. The open ground
 // is not a mesh but drawn by the sky pass, where nothing covers it.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -34,20 +38,30 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iUnlit;
+layout(location = 8) in vec2 aUv;
+layout(location = 9) in vec3 aTangent;
+layout(location = 10) in float iPerMetre;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
+uniform vec3 uSun;
 out vec3 vToEye;
 out vec4 vColor;
+out vec2 vUv;
 out float vFogScale;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  mat3 m3 = mat3(model);
   vec4 world = model * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(model) * aNormal);
-  vec3 sun = normalize(vec3(0.45, 0.8, 0.35));
-  float diffuse = max(dot(n, sun), 0.0);
+  vec3 facing = m3 * aNormal;
+  vec3 n = normalize(facing);
+  float diffuse = max(dot(n, uSun), 0.0) * (1.0 - iUnlit);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = iColor.rgb * (0.34 + 0.22 * sky + 0.62 * diffuse);
-  vColor = vec4(mix(lit, iColor.rgb, iUnlit), iColor.a);
+  vColor = vec4(iColor.rgb * mix(0.34 + 0.22 * sky + 0.62 * diffuse, 1.0, iUnlit), iColor.a);
+  // Metres of surface (the same sums as SurfaceUv), in repeats of the material.
+  float su = length(m3 * aTangent), sv = length(m3 * cross(aNormal, aTangent));
+  vec2 uv = aUv * vec2(su, sv);
+  if (abs(facing.y) > 0.7 * length(facing) && sv > su) uv = uv.yx;
+  vUv = uv * iPerMetre;
   vFogScale = 1.0 - iUnlit;
   vToEye = world.xyz - uCamPos;
   gl_Position = uViewProj * world;
@@ -58,13 +72,21 @@ const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 vToEye;
 in vec4 vColor;
+in vec2 vUv;
 in float vFogScale;
+uniform sampler2D uTexture;
 uniform float uFog;
 uniform vec3 uFogColor;
 out vec4 outColor;
 void main() {
+#ifdef TEXTURED
+  vec3 surface = texture(uTexture, vUv).rgb;
+#else
+  vec3 surface = vec3(1.0);
+#endif
+  vec3 lit = surface * vColor.rgb;
   float fog = 1.0 - exp(-uFog * length(vToEye));
-  outColor = vec4(mix(vColor.rgb, uFogColor, min(fog, 0.85) * vFogScale), vColor.a);
+  outColor = vec4(mix(lit, uFogColor, min(fog, 0.85) * vFogScale), vColor.a);
 }
 )";
 
@@ -94,6 +116,7 @@ uniform vec3 uEye;  // the eye's height above the ground in y
 uniform vec3 uGrass;
 uniform float uFog;
 uniform float uReach;
+uniform vec3 uSun;
 out vec4 outColor;
 void main() {
   vec3 d = normalize(vDir);
@@ -105,6 +128,9 @@ void main() {
   } else {
     c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(clamp(y, 0.0, 1.0)))
                  : mix(uHorizon, uGround, clamp(-y * 6.0, 0.0, 1.0));
+    // The sun: a bright disc with a soft glow round it.
+    float toSun = max(dot(d, uSun), 0.0);
+    c = mix(c, vec3(1.0, 0.98, 0.88), smoothstep(0.9985, 0.9992, toSun) + 0.25 * pow(toSun, 64.0));
   }
   outColor = vec4(c, 1.0);
 }
@@ -114,11 +140,14 @@ constexpr Color kHorizon{0.78f, 0.86f, 0.93f, 1};
 constexpr Color kZenith{0.33f, 0.56f, 0.86f, 1};
 constexpr Color kFarGround{0.36f, 0.5f, 0.3f, 1};
 constexpr Color kGrass{0.38f, 0.56f, 0.3f, 1};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.32f};
 // The ground plane, a little below the town's own floor, and how far out it is seen.
 constexpr float kGroundY = -0.06f;
 constexpr float kFog = 0.0035f;
 constexpr float kGroundReach = 2000.0f;
+// How far from the camera solids cast their shadows.
+constexpr float kShadowReach = 45.0f;
+// How far above the ground a solid must reach to cast a shadow.
+constexpr float kCastsAbove = 0.2f;
 
 float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
@@ -198,19 +227,36 @@ SceneRenderer::~SceneRenderer() {
   if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
   if (colorRb_ != 0) glDeleteRenderbuffers(1, &colorRb_);
   if (depthRb_ != 0) glDeleteRenderbuffers(1, &depthRb_);
-  if (program_ != 0) glDeleteProgram(program_);
+  for (Shading& sh : shading_) {
+    if (sh.program != 0) glDeleteProgram(sh.program);
+  }
   if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-  program_ = BuildProgram(kVertex, kFragment, error);
-  if (program_ == 0) return false;
+  for (size_t i = 0; i < shading_.size(); ++i) {
+    std::string defines;
+    if ((i & kTextured) != 0) defines += "#define TEXTURED\n";
+    auto withDefines = [&defines](const char* source) {
+      std::string text = source;
+      size_t line = text.find('\n') + 1;  // after "#version 300 es"
+      return text.insert(line, defines);
+    };
+    Shading& sh = shading_[i];
+    sh.program = BuildProgram(withDefines(kVertex).c_str(), withDefines(kFragment).c_str(), error);
+    if (sh.program == 0) return false;
+    sh.uViewProj = glGetUniformLocation(sh.program, "uViewProj");
+    sh.uCamPos = glGetUniformLocation(sh.program, "uCamPos");
+    sh.uFog = glGetUniformLocation(sh.program, "uFog");
+    sh.uFogColor = glGetUniformLocation(sh.program, "uFogColor");
+    sh.uSun = glGetUniformLocation(sh.program, "uSun");
+    glUseProgram(sh.program);
+    glUniform1i(glGetUniformLocation(sh.program, "uTexture"), 0);
+  }
+  glUseProgram(0);
   skyProgram_ = BuildProgram(kSkyVertex, kSkyFragment, error);
   if (skyProgram_ == 0) return false;
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uCamPos_ = glGetUniformLocation(program_, "uCamPos");
-  uFog_ = glGetUniformLocation(program_, "uFog");
-  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
+  uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
   uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
@@ -238,6 +284,10 @@ bool SceneRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(3 * sizeof(float)));  // NOLINT: GL's offset convention
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8 * sizeof(float)));
     m.count = static_cast<GLsizei>(data.indices.size());
     if (instanceVbo_ == 0) glGenBuffers(1, &instanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -253,7 +303,13 @@ bool SceneRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20 * sizeof(float)));
     glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(21 * sizeof(float)));
+    glVertexAttribDivisor(10, 1);
   }
+  textures_.Init();
+  if (!groundShadows_.Init(error)) return false;
+
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(skyVao_);
@@ -284,29 +340,45 @@ bool SceneRenderer::Visible(const Mat4& model, float radius) const {
   return true;
 }
 
-void SceneRenderer::DrawPart(Primitive primitive, const Mat4& model, Color color, bool unlit) {
+void SceneRenderer::DrawPart(Primitive primitive, const Mat4& model, Color color, bool unlit, int texture, Reach reach) {
   Instance in;
   std::copy(model.m.begin(), model.m.end(), in.model);
   in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
   in.unlit = unlit ? 1.0f : 0.0f;
+  in.texture = texture < 0 ? 0 : texture;
+  in.perMetre = textures_.PerMetre(in.texture);
   in.depth = viewProj_.ClipW({model.at(0, 3), model.at(1, 3), model.at(2, 3)});
+  if (reach.casts) {
+    // The copy flattened onto the ground under the solid, if the camera may see it.
+    float bottom = model.at(1, 3) - 0.5f * (std::fabs(model.at(1, 0)) + std::fabs(model.at(1, 1)) + std::fabs(model.at(1, 2)));
+    Mat4 flat = FlattenOnto(ShadowPlaneFor(bottom)) * model;
+    float reachOut = 0.5f * (std::fabs(model.at(0, 0)) + std::fabs(model.at(0, 1)) + std::fabs(model.at(0, 2)) +
+                             std::fabs(model.at(1, 0)) + std::fabs(model.at(1, 1)) + std::fabs(model.at(1, 2)) +
+                             std::fabs(model.at(2, 0)) + std::fabs(model.at(2, 1)) + std::fabs(model.at(2, 2)));
+    if (Visible(flat, reachOut * 1.5f + 0.5f)) {
+      Instance copy = in;
+      std::copy(flat.m.begin(), flat.m.end(), copy.model);
+      casters_[2 * static_cast<size_t>(primitive) + (IsClosed(primitive) && Mirrors(model) ? 1 : 0)].push_back(copy);
+    }
+  }
+  if (!reach.seen) return;
   size_t queue = 2 * static_cast<size_t>(primitive) + (IsClosed(primitive) && Mirrors(model) ? 1 : 0);
+  if (reach.slab) queue += kSlabQueues;
   queued_[queue].push_back(in);
   ++drawCalls_;
 }
 
-void SceneRenderer::FlushParts(bool nearestFirst) {
-  for (size_t i = 0; i < queued_.size(); ++i) {
-    std::vector<Instance>& list = queued_[i];
+void SceneRenderer::FlushShadows(Vec3 eye) {
+  groundShadows_.Begin(viewProj_, eye, kFog);
+  for (size_t i = 0; i < casters_.size(); ++i) {
+    std::vector<Instance>& list = casters_[i];
     if (list.empty()) continue;
     auto primitive = static_cast<Primitive>(i / 2);
-    if (nearestFirst) {
-      std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.depth < b.depth; });
-    }
+    // Flattened, a closed solid's faces turned to the sun land face up and the others face
+    // down, on the same spot: culled as the solids are, each spot of the shadow is filled once.
     if (IsClosed(primitive)) {
       glEnable(GL_CULL_FACE);
-      bool clockwise = kFrontFacesClockwise != (i % 2 == 1);
-      glFrontFace(clockwise ? GL_CW : GL_CCW);
+      glFrontFace(kFrontFacesClockwise != (i % 2 == 1) ? GL_CW : GL_CCW);
     } else {
       glDisable(GL_CULL_FACE);
     }
@@ -315,6 +387,53 @@ void SceneRenderer::FlushParts(bool nearestFirst) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
+    list.clear();
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  groundShadows_.End();
+}
+
+void SceneRenderer::FlushParts(bool nearestFirst) {
+  GLuint current = 0;
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    std::vector<Instance>& list = queued_[i];
+    if (list.empty()) continue;
+    auto primitive = static_cast<Primitive>((i % kSlabQueues) / 2);
+    // By texture, and within one texture the nearest first when asked (a stable sort keeps
+    // the order of drawing for see-through things).
+    if (nearestFirst) {
+      std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) {
+        return a.texture != b.texture ? a.texture < b.texture : a.depth < b.depth;
+      });
+    } else {
+      std::stable_sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.texture < b.texture; });
+    }
+    if (IsClosed(primitive)) {
+      glEnable(GL_CULL_FACE);
+      bool clockwise = kFrontFacesClockwise != (i % 2 == 1);  // the mirrored queues are odd
+      glFrontFace(clockwise ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    const Mesh& mesh = meshes_[static_cast<size_t>(primitive)];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (size_t first = 0; first < list.size();) {
+      size_t end = first + 1;
+      while (end < list.size() && list[end].texture == list[first].texture) ++end;
+      const int texture = list[first].texture;
+      size_t shading = texture != 0 ? kTextured : 0;
+      if (shading_[shading].program != current) {
+        current = shading_[shading].program;
+        glUseProgram(current);
+      }
+      glBindTexture(GL_TEXTURE_2D, textures_.texture(texture));
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((end - first) * sizeof(Instance)), list.data() + first,
+                   GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(end - first));
+      first = end;
+    }
     list.clear();
   }
   glDisable(GL_CULL_FACE);
@@ -350,10 +469,10 @@ bool SceneRenderer::EnsureTarget(int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   targetW_ = width;
@@ -397,23 +516,8 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   Mat4 proj = Mat4::Perspective(std::clamp(camera->fieldOfView, 5.0f, 170.0f), aspect, nearClip, farClip_);
   Vec3 eyePos = eye.position();
   viewProj_ = proj * Mat4::View(eyePos, eye.rotation());
+  if (platform::SceneLibrary* library = world.sceneLibrary()) textures_.Use(&library->assets());
 
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_.data());
-  glUniform3f(uCamPos_, eyePos.x, eyePos.y, eyePos.z);
-  glUniform1f(uFog_, kFog);
-  glUniform3f(uFogColor_, kHorizon.r, kHorizon.g, kHorizon.b);
-
-  struct Blob {
-    Mat4 model;
-  };
-  std::vector<Blob> shadows;
   // What stands between a follow camera and the one it follows is drawn see-through.
   bool following = false;
   Vec3 focus;
@@ -421,9 +525,12 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
     following = true;
     focus = follow->FocusPoint();
   }
+  const Vec3 toSun = SunDirection();
+
   struct Ghost {
     Mat4 model;
     Color color;
+    int texture;
   };
   std::vector<Ghost> ghosts;
   const std::vector<const platform::GameObject*> hiddenRoofs =
@@ -437,37 +544,64 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
     Vec3 scale = o->lossyScale();
     Mat4 base = Mat4::Pose(o->position(), o->rotation(), scale) * Mat4::Translation(mesh->DrawnCenter());
     float radius = 0.5f * size.Length() * MaxAbs(scale);
-    if (!Visible(base, radius + 0.5f)) continue;
-    switch (mesh->ParsedShape()) {
+    Reach reach{Visible(base, radius + 0.5f), false, false};
+    // Slabs on the ground (the ground itself, roads, floors, rugs) shade nothing but
+    // themselves: only what rises above it casts a shadow.
+    const platform::MeshShape shape = mesh->ParsedShape();
+    Mat4 extent = base * Mat4::Scaling(shape == platform::MeshShape::Plane ? Vec3{size.x, 0, size.z} : size);
+    float top = extent.at(1, 3) + 0.5f * (std::fabs(extent.at(1, 0)) + std::fabs(extent.at(1, 1)) + std::fabs(extent.at(1, 2)));
+    reach.casts = shadowsOn_ && !mesh->unlit && top > kCastsAbove &&
+                  platform::Distance(o->position(), eyePos) < kShadowReach + radius;
+    // ...and they are drawn last, once what stands on them has hidden what it covers.
+    reach.slab = top <= kCastsAbove;
+    if (!reach.seen && !reach.casts) continue;
+    // A material covers the whole of a solid (and a composite's main parts) in its own
+    // colours; the mesh's colour then only tints the rest.
+    const int material = textures_.ForMaterial(mesh->material.name);
+    const Color own = material >= 0 ? Color{1, 1, 1, mesh->color.a} : mesh->color;
+    const int texture = material >= 0 ? material : 0;
+    auto drawParts = [&](const std::vector<Part>& parts, const Mat4& frame) {
+      for (const Part& p : parts) {
+        bool covered = p.primary && material >= 0;
+        Color c = covered ? Color{1, 1, 1, p.color.a} : p.color;
+        DrawPart(p.primitive, frame * p.local, c, mesh->unlit || p.glow, covered ? material : textures_.ForSurface(p.surface),
+                 {reach.seen, reach.casts && !p.glow, reach.slab});
+      }
+    };
+    switch (shape) {
       case platform::MeshShape::Box: {
         Mat4 model = base * Mat4::Scaling(size);
-        if (following && SegmentHitsUnitBox(model.Inverse(), eyePos, focus)) {
-          ghosts.push_back({model, {mesh->color.r, mesh->color.g, mesh->color.b, 0.22f}});
+        if (reach.seen && following && SegmentHitsUnitBox(model.Inverse(), eyePos, focus)) {
+          ghosts.push_back({model, {own.r, own.g, own.b, 0.22f}, texture});
+          DrawPart(Primitive::Box, model, own, mesh->unlit, texture, {false, reach.casts, false});
         } else {
-          DrawPart(Primitive::Box, model, mesh->color, mesh->unlit);
+          DrawPart(Primitive::Box, model, own, mesh->unlit, texture, reach);
         }
         break;
       }
       case platform::MeshShape::Cylinder:
-        DrawPart(Primitive::Cylinder, base * Mat4::Scaling(size), mesh->color, mesh->unlit);
+        DrawPart(Primitive::Cylinder, base * Mat4::Scaling(size), own, mesh->unlit, texture, reach);
         break;
-      case platform::MeshShape::Sphere: DrawPart(Primitive::Sphere, base * Mat4::Scaling(size), mesh->color, mesh->unlit); break;
+      case platform::MeshShape::Sphere:
+        DrawPart(Primitive::Sphere, base * Mat4::Scaling(size), own, mesh->unlit, texture, reach);
+        break;
       case platform::MeshShape::Plane:
-        DrawPart(Primitive::Plane, base * Mat4::Scaling({size.x, 1, size.z}), mesh->color, mesh->unlit);
+        DrawPart(Primitive::Plane, base * Mat4::Scaling({size.x, 1, size.z}), own, mesh->unlit, texture, reach);
         break;
       case platform::MeshShape::Capsule: {
         std::vector<Part> parts;
-        AddCapsule(parts, base * Mat4::Scaling({1, 1, size.z / std::max(size.x, 1e-3f)}), size.x, size.y, mesh->color);
-        for (const Part& p : parts) DrawPart(p.primitive, p.local, p.color, mesh->unlit);
+        AddCapsule(parts, Mat4::Scaling({1, 1, size.z / std::max(size.x, 1e-3f)}), size.x, size.y, mesh->color);
+        drawParts(parts, base);
         break;
       }
       case platform::MeshShape::Figure: {
         float time = 0;
         Motion motion = MotionFrom(*o, time);
-        for (const Part& p : PoseFigure(FigureLookOf(*mesh, size.y), motion, time)) {
-          DrawPart(p.primitive, base * p.local, p.color, mesh->unlit || p.glow);
-        }
-        if (motion == Motion::Talk) {
+        const FigureLook look = FigureLookOf(*mesh, size.y);
+        std::vector<Part> parts = PoseFigure(look, motion, time);
+        SurfacesOfFigure(parts, look);
+        drawParts(parts, base);
+        if (motion == Motion::Talk && reach.seen) {
           // A speech bubble over the head while the figure talks.
           float bob = 0.05f * std::sin(static_cast<float>(platform::Time::time()) * 5.0f);
           Mat4 bubble = base * Mat4::Translation({0.25f, size.y + 0.35f + bob, 0});
@@ -481,10 +615,6 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
                      {0.2f, 0.2f, 0.25f, 1}, true);
           }
         }
-        if (motion != Motion::Lie) {
-          Vec3 feet = o->position();
-          shadows.push_back({Mat4::Pose({feet.x, feet.y + 0.02f, feet.z}, Quat::Identity(), {0.8f, 0.02f, 0.8f})});
-        }
         break;
       }
       case platform::MeshShape::Car: {
@@ -494,19 +624,34 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
         }
         // The light bar flashes in real time, as the siren sounds, paused or not.
         const auto clock = static_cast<float>(std::fmod(platform::Time::realtimeSinceStartup(), 3600.0));
-        for (const Part& p : BuildCar(CarLookOf(*mesh, size), turn, clock)) {
-          DrawPart(p.primitive, base * p.local, p.color, mesh->unlit || p.glow);
-        }
-        Vec3 at = o->position();
-        shadows.push_back({Mat4::Pose({at.x, at.y + 0.02f, at.z}, o->rotation(), {size.x * 1.2f, 0.02f, size.z * 1.1f})});
+        const CarLook look = CarLookOf(*mesh, size);
+        std::vector<Part> parts = BuildCar(look, turn, clock);
+        SurfacesOfCar(parts, look);
+        drawParts(parts, base);
         break;
       }
     }
   }
 
+  glClearStencil(0);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  for (const Shading& sh : shading_) {
+    glUseProgram(sh.program);
+    glUniformMatrix4fv(sh.uViewProj, 1, GL_FALSE, viewProj_.data());
+    glUniform3f(sh.uCamPos, eyePos.x, eyePos.y, eyePos.z);
+    glUniform3f(sh.uSun, toSun.x, toSun.y, toSun.z);
+    glUniform1f(sh.uFog, kFog);
+    glUniform3f(sh.uFogColor, kHorizon.r, kHorizon.g, kHorizon.b);
+  }
   FlushParts(true);
   signs_.Draw(world, viewProj_, eyePos, following ? &focus : nullptr, kFog, kHorizon, farClip_);
-  glUseProgram(program_);
+  // The shadows on the ground, over what is drawn, before the sky fills the rest.
+  FlushShadows(eyePos);
   // The sky and the open ground, where nothing solid was drawn.
   glUseProgram(skyProgram_);
   glDepthMask(GL_FALSE);
@@ -517,22 +662,20 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   glUniform3f(uSkyGround_, kFarGround.r, kFarGround.g, kFarGround.b);
   glUniform3f(uSkyEye_, eyePos.x, eyePos.y - kGroundY, eyePos.z);
   // The grass lit as a face turned straight up is (the solids' light with n = up).
-  const float sunUp = 0.8f / std::sqrt(0.45f * 0.45f + 0.8f * 0.8f + 0.35f * 0.35f);
-  const float light = 0.34f + 0.22f + 0.62f * sunUp;
+  const float light = 0.34f + 0.22f + 0.62f * toSun.y;
   glUniform3f(uSkyGrass_, kGrass.r * light, kGrass.g * light, kGrass.b * light);
   glUniform1f(uSkyFog_, kFog);
   glUniform1f(uSkyReach_, std::min(kGroundReach, farClip_));
+  glUniform3f(uSkySun_, toSun.x, toSun.y, toSun.z);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
-  glUseProgram(program_);
 
-  // See-through things: blob shadows and walls in the camera's way, then the particle
-  // effects that play.
+  // See-through things: walls in the camera's way, then the particle effects that play
+  // (they cast no shadow).
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Blob& b : shadows) DrawPart(Primitive::Sphere, b.model, kShadow, true);
-  for (const Ghost& g : ghosts) DrawPart(Primitive::Box, g.model, g.color, false);
+  for (const Ghost& g : ghosts) DrawPart(Primitive::Box, g.model, g.color, false, g.texture);
   FlushParts(false);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   for (platform::ParticleEffect* fx : world.FindObjectsOfType<platform::ParticleEffect>()) {

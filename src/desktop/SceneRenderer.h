@@ -1,7 +1,8 @@
-// Draws the 3D world through the active camera: a sky, the ground, every MeshRenderer
-// (solids, posed figures, cars), blob shadows under figures and cars, and the particle
-// effects that play (glowing rings, beams, sparks), and the signs. A roof (platform::Roof)
-// is left out while the camera or the one it follows is inside its building.
+// Draws the 3D world through the active camera: a sky with its sun, the ground, every
+// MeshRenderer (solids, posed figures, cars) in its material, the sun's shadows on the
+// ground (Shadows.h), the particle effects that play (glowing rings, beams, sparks), and the
+// signs. A roof (platform::Roof) is left out while the camera or the one it follows is
+// inside its building.
 #pragma once
 
 #include <array>
@@ -10,6 +11,8 @@
 
 #include "desktop/Gl.h"
 #include "desktop/GlMath.h"
+#include "desktop/MaterialTextures.h"
+#include "desktop/Shadows.h"
 #include "desktop/Shapes.h"
 #include "desktop/SignRenderer.h"
 #include "platform/scene/World.h"
@@ -45,6 +48,8 @@ class SceneRenderer {
   // Draws into the current framebuffer of `width` x `height` pixels. Without an active
   // camera it only clears to a dark background and returns false.
   bool Draw(platform::World& world, int width, int height);
+  // The sun's shadows on the ground (on unless switched off).
+  void SetShadows(bool on) { shadowsOn_ = on; }
   // Solid primitives drawn by the last Draw (figures and cars count each part).
   int drawCalls() const { return drawCalls_; }
 
@@ -62,19 +67,33 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
   };
-  // One drawn primitive: its model matrix, colour and lighting, drawn in batches.
+  // One drawn primitive: its model matrix, colour, lighting, and its surface (which
+  // material texture, repeated how often a metre), drawn in batches. The fields up to
+  // perMetre are what the shaders read.
   struct Instance {
     float model[16];
     float color[4];
     float unlit;
+    float perMetre;
     float depth;  // how far ahead of the camera, for drawing the nearest first
+    int texture;  // index in textures_
   };
-  // Queues one primitive; FlushParts draws the queues, one instanced call per primitive
-  // (and per winding: mirrored instances apart), the closed solids with their far sides
-  // culled; `nearestFirst` sorts each queue so that hidden pixels fail the depth test
-  // before they are shaded.
-  void DrawPart(Primitive primitive, const Mat4& model, platform::Color color, bool unlit);
+  // Where a primitive goes: seen by the camera, casting a shadow on the ground, or both;
+  // a slab on the ground (the ground, a road, a floor) is drawn after what stands on it.
+  struct Reach {
+    bool seen;
+    bool casts;
+    bool slab;
+  };
+  // Queues one primitive with the material texture `texture` (-1: plain); FlushParts draws
+  // the queues, one instanced call per primitive and texture (and per winding: mirrored
+  // instances apart), the closed solids with their far sides culled; `nearestFirst` sorts each queue so that
+  // hidden pixels fail the depth test before they are shaded.
+  void DrawPart(Primitive primitive, const Mat4& model, platform::Color color, bool unlit, int texture = -1,
+                Reach reach = {true, false, false});
   void FlushParts(bool nearestFirst);
+  // Draws the queued shadows on the ground.
+  void FlushShadows(platform::Vec3 eye);
   bool Visible(const Mat4& model, float radius) const;
 
   void DrawScene(platform::World& world, int width, int height);
@@ -86,13 +105,25 @@ class SceneRenderer {
   bool adaptive_ = true;
   double averageFrame_ = 0;
   int framesSinceChange_ = 0;
-  GLuint program_ = 0, skyProgram_ = 0;
+  // The solids' programs: without and with a material texture.
+  struct Shading {
+    GLuint program = 0;
+    GLint uViewProj = -1, uCamPos = -1, uFog = -1, uFogColor = -1, uSun = -1;
+  };
+  static constexpr size_t kTextured = 1;
+  std::array<Shading, 2> shading_{};
+  GLuint skyProgram_ = 0;
   GLuint skyVao_ = 0, skyVbo_ = 0;
-  GLint uViewProj_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;
   GLuint instanceVbo_ = 0;
-  std::array<std::vector<Instance>, 2 * static_cast<size_t>(Primitive::Count)> queued_;
+  // Two queues a primitive (mirrored apart), then the same again for the slabs.
+  static constexpr size_t kSlabQueues = 2 * static_cast<size_t>(Primitive::Count);
+  std::array<std::vector<Instance>, 2 * kSlabQueues> queued_;
+  std::array<std::vector<Instance>, kSlabQueues> casters_;
+  MaterialTextures textures_;
+  GroundShadows groundShadows_;
+  bool shadowsOn_ = true;
   GLint uSkyInv_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyGround_ = -1;
-  GLint uSkyEye_ = -1, uSkyGrass_ = -1, uSkyFog_ = -1, uSkyReach_ = -1;
+  GLint uSkyEye_ = -1, uSkyGrass_ = -1, uSkyFog_ = -1, uSkyReach_ = -1, uSkySun_ = -1;
   std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
   Mat4 viewProj_;
   float farClip_ = 1000;

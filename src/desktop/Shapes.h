@@ -22,9 +22,16 @@ namespace desktop {
 // facing +Y; the ring is a flat band in XZ between radii 0.4 and 0.5.
 enum class Primitive { Box, Cylinder, Sphere, Plane, Ring, Count };
 
+// Texture coordinates are in the unit solid's own lengths, centred on the face (the box's
+// run -0.5..0.5), with `t` the direction in which u grows; v grows along n x t. Scaled by
+// how far the model stretches t and n x t, they become metres on the drawn surface
+// (SurfaceUv), so a pattern keeps its size on a solid of any size. On every side face u
+// runs level and v up; on the top and bottom faces u and v run along x and z.
 struct Vertex {
   float px, py, pz;
   float nx, ny, nz;
+  float u, v;
+  float tx, ty, tz;
 };
 
 struct MeshData {
@@ -39,16 +46,31 @@ MeshData BuildPrimitive(Primitive primitive);
 // never seen, so they need not be drawn.
 bool IsClosed(Primitive primitive);
 
+// The metres of surface at a vertex once `model` places it: its u and v scaled by how far
+// the model stretches them. On a face turned up or down, u runs along the longer side (a
+// road's lane line and a floor's planks run along the road and the room). The vertex
+// shader does the same sums.
+platform::Vec2 SurfaceUv(const Vertex& vertex, const Mat4& model);
+
+// What a part of a composite shape is made of, for its pattern: the colour stays the
+// part's own.
+enum class Surface { Plain, Cloth, Glass, Paint, Rubber, Count };
+
 // One primitive of a composite shape, placed in the owner's local frame. The parts that
 // tell one look from another carry a name ("cap", "skirt", "lightBar.red"); a glowing part
-// is drawn without light and shade (lamps that are on).
+// is drawn without light and shade (lamps that are on). `primary` parts carry the owner's
+// main colour (a figure's top, a car's body): the owner's material, if it names one,
+// covers them (SurfacesOfFigure, SurfacesOfCar).
 struct Part {
   Primitive primitive = Primitive::Box;
   Mat4 local;
   platform::Color color;
   const char* name = "";
   bool glow = false;
+  Surface surface = Surface::Plain;
+  bool primary = false;
 };
+
 
 // What a figure is doing, read from its animation state's name.
 enum class Motion { Idle, Walk, Run, Jump, Talk, Act, Attack, Kick, Sit, Lie };
@@ -90,6 +112,13 @@ CarLook CarLookOf(const platform::MeshRenderer& mesh, platform::Vec3 size);
 // tail lights, and what its style adds (the police car's light bar). `wheelTurn` in degrees
 // spins the wheels; `time` in seconds drives the light bar's flashing.
 std::vector<Part> BuildCar(const CarLook& look, float wheelTurn, float time);
+
+// What a posed figure's parts are made of: its top's and its trousers' colours are cloth,
+// the top the primary parts.
+void SurfacesOfFigure(std::vector<Part>& parts, const FigureLook& look);
+// What a car's parts are made of: the body paint (primary), the roof paint, the glass
+// glass, the wheels rubber.
+void SurfacesOfCar(std::vector<Part>& parts, const CarLook& look);
 
 // The police light bar's two lamps at `time`: while the siren is on they take turns, the
 // red one lit for the first half of each beat and the blue one for the second; with the

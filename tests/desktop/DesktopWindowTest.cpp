@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/Runner.h"
+#include "desktop/SceneRenderer.h"
 #include "platform/media/Audio.h"
 #include "platform/scene/GameObject.h"
 #include "platform/core/Time.h"
@@ -138,6 +140,43 @@ TEST_F(DesktopWindowTest, ALevelIsDrawnInThreeDimensionsAfterItsOpeningShot) {
   Picture p = app_->Capture();
   // Lit solids, sky and ground give many shades; a flat UI would give a handful.
   ExpectAPicture(p, 200);
+}
+
+// The town in its materials and in the sun: the same view drawn with and without the
+// shadows differs only by darker pixels on the ground (a good share of them), and the
+// ground itself shows its pattern, not one flat colour.
+TEST_F(DesktopWindowTest, TheTownIsDrawnInItsMaterialsWithShadowsOnTheGround) {
+  app::Options o;
+  o.scene = "MainScene";
+  o.level = 0;
+  Open(o);
+  StepUntil([] { return false; }, 3.0);  // past the first seconds of the opening shot
+  app_->Render();
+  Picture lit = app_->Capture();
+  ExpectAPicture(lit, 2000);
+  app_->sceneRenderer().SetShadows(false);
+  app_->Render();
+  Picture bare = app_->Capture();
+  app_->sceneRenderer().SetShadows(true);
+  ASSERT_EQ(lit.rgb.size(), bare.rgb.size());
+  size_t darker = 0, brighter = 0;
+  for (size_t i = 0; i + 2 < lit.rgb.size(); i += 3) {
+    int sum = lit.rgb[i] + lit.rgb[i + 1] + lit.rgb[i + 2], without = bare.rgb[i] + bare.rgb[i + 1] + bare.rgb[i + 2];
+    if (sum < without * 0.85) ++darker;
+    if (sum > without + 6) ++brighter;
+  }
+  const double pixels = static_cast<double>(lit.rgb.size() / 3);
+  EXPECT_GT(static_cast<double>(darker) / pixels, 0.01) << "no shadow to be seen";
+  EXPECT_LT(static_cast<double>(brighter) / pixels, 0.001) << "a shadow only ever darkens";
+  // A patch of the lawn in front of the house: the grass pattern gives it many shades.
+  std::set<uint32_t> shades;
+  for (int y = 450; y < 500; ++y) {
+    for (int x = 560; x < 720; ++x) {
+      size_t i = (static_cast<size_t>(y) * static_cast<size_t>(lit.width) + static_cast<size_t>(x)) * 3;
+      shades.insert(static_cast<uint32_t>(lit.rgb[i]) << 16 | static_cast<uint32_t>(lit.rgb[i + 1]) << 8 | lit.rgb[i + 2]);
+    }
+  }
+  EXPECT_GT(shades.size(), 100u) << "the lawn is one flat colour";
 }
 
 TEST_F(DesktopWindowTest, ClickingWhereThePlayButtonIsDrawnOpensTheLevelSelector) {
