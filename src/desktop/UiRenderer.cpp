@@ -93,6 +93,10 @@ Rect FullScreenAdCloseRect(Vec2 screen) {
 Rect BannerRect(const platform::BannerInfo& banner, Vec2 screen) { return platform::BannerScreenRect(banner, screen); }
 
 UiRenderer::~UiRenderer() {
+  for (const CachedPicture& c : pictureCache_) {
+    glDeleteFramebuffers(1, &c.fbo);
+    glDeleteTextures(1, &c.texture);
+  }
   if (platform::FontMetrics::Current() == &font_.metrics()) platform::FontMetrics::SetCurrent(nullptr);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
@@ -424,6 +428,7 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   boundTexture_ = 0;
+  TrimPictureCache();
 
   // The frame's one list, shared with the pointer routing and the autopilot.
   const platform::UiLayout layout = platform::UiFrame::Of(world)->Layout(screen);

@@ -81,6 +81,26 @@ class UiRenderer {
   // The game's own picture `kind` in `r` (UiPictures.cpp); a `raised` one (a button's) casts a
   // shadow below.
   void DrawPicture(platform::PictureKind kind, platform::Rect r, platform::Color base, PictureLook look, bool raised);
+  // A large picture drawn once into a texture and then as one quad a frame: the menu's town
+  // is hundreds of overlapping shapes, a full screen of blending each, on a software
+  // renderer. The texture holds the picture at full opacity, premultiplied; a fade is
+  // applied when the quad is drawn.
+  struct CachedPicture {
+    platform::PictureKind kind = platform::PictureKind::None;
+    int width = 0, height = 0;
+    platform::Color base;
+    PictureLook look;
+    float offsetX = 0, offsetY = 0;  // where the picture lies in its first pixel
+    GLuint texture = 0, fbo = 0;
+    unsigned long lastUsed = 0;
+  };
+  // Draws `kind` through the cache; false when it is not cached (too small, or the target
+  // could not be made), for the caller to paint it directly.
+  bool DrawCachedPicture(platform::PictureKind kind, platform::Rect r, platform::Color base, PictureLook look);
+  // Paints the picture into `brushSink` terms: the shared part of DrawPicture and the cache.
+  void PaintInto(platform::PictureKind kind, platform::Rect r, platform::Color base, PictureLook look);
+  // Lets go of textures not drawn for a while.
+  void TrimPictureCache();
   void DrawAds(platform::Vec2 screen, double realTime);
   void DrawHelp(platform::Vec2 screen, const UiLook& look);
 
@@ -90,7 +110,9 @@ class UiRenderer {
   std::vector<V> vertices_;
   Font font_;
   platform::Vec2 screen_;
-  std::map<platform::Handle, std::pair<int, double>> clickSeen_;  // a button's last count and when it changed
+  std::map<platform::Handle, std::pair<int, double>> clickSeen_;
+  std::vector<CachedPicture> pictureCache_;
+  unsigned long frame_ = 0;  // a button's last count and when it changed
 };
 
 }  // namespace desktop
