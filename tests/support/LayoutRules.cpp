@@ -139,7 +139,14 @@ std::vector<std::string> LayoutFaults(const DrawnScreen& screen) {
     if (!IsButton(b)) continue;
     for (size_t j = i + 1; j < elements.size(); ++j) {
       const ShownElement& o = elements[j];
-      if (Below(elements, static_cast<int>(j), static_cast<int>(i))) continue;
+      if (Below(elements, static_cast<int>(j), static_cast<int>(i))) {
+        // The button's own picture (an icon, a marker) is part of it, so it stays on it.
+        if (Visible(o) && !IsButton(o) && !Inside(o.rect, b.rect)) {
+          faults.push_back("the picture " + Name(o) + " " + RectText(o.rect) + " sticks out of its button " + Name(b) +
+                           " " + RectText(b.rect));
+        }
+        continue;
+      }
       if (IsButton(o) && Overlap(b.rect, o.rect)) {
         faults.push_back("buttons overlap: " + Name(b) + " " + RectText(b.rect) + " and " + Name(o) + " " +
                          RectText(o.rect));

@@ -1,8 +1,10 @@
 // The rules a screen's layout keeps, checked over what is drawn (UiSnapshot.h's elements and
 // the ad banners over them) on one screen size:
-// - no two shown buttons overlap, and a button lies inside the panel that holds it;
+// - no two shown buttons overlap, a button lies inside the panel that holds it, and what is
+//   drawn as part of a button (its icon, a marker on it) lies inside the button;
 // - nothing drawn above a shown button covers it (a visible or pointer-catching element
-//   that is not part of the button, a text's lines, an ad banner);
+//   that is not part of the button, a text's lines, an ad banner); an element below the
+//   button in the hierarchy is part of it;
 // - every text's lines fit inside its rectangle, and no banner or opaque element drawn
 //   later lies over them;
 // - every text has a contrast of at least 4.5:1 against what is drawn behind it (WCAG's

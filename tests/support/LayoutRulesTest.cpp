@@ -1,6 +1,6 @@
 // The layout rules on small screens built in a few lines: each fault is caught, and what the
-// rules allow (a button's own caption, buttons behind a dim backdrop, a greyed-out caption)
-// passes.
+// rules allow (a button's own caption and icon, buttons behind a dim backdrop, a greyed-out
+// caption) passes.
 #include "support/LayoutRules.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +159,26 @@ const FaultCase kFaultCases[] = {
        s.Label("hint.text", p, "Hint", {1, 1, 1, 0.3f});
        return s.Faults();
      }, "has a contrast of"},
+    {"an icon on its button beside the caption", [](Screen& s) {
+       GameObject& b = s.Panel("a", {640, 360}, {260, 64}, kDark);
+       b.AddComponent<platform::Button>();
+       s.Panel("a.icon", {534, 360}, {40, 40}, kWhite, &b).GetComponent<platform::Image>()->raycastTarget = false;
+       GameObject& label = s.Label("a.label", b, "Home", kWhite);
+       label.GetComponent<platform::RectTransform>()->anchoredPosition = {27, 0};
+       label.GetComponent<platform::RectTransform>()->sizeDelta = {-54, 0};
+       return s.Faults();
+     }, ""},
+    {"an icon drawn over its button's caption", [](Screen& s) {
+       GameObject& b = s.Button("a", {640, 360}, {260, 64}, "Home");
+       s.Panel("a.icon", {640, 360}, {40, 40}, kWhite, &b).GetComponent<platform::Image>()->raycastTarget = false;
+       return s.Faults();
+     }, "a.icon [620, 340, 40 x 40] is drawn over the text of a.label"},
+    {"an icon of one button over another", [](Screen& s) {
+       GameObject& a = s.Button("a", {400, 360}, {200, 64});
+       s.Button("b", {640, 360}, {200, 64});
+       s.Panel("a.icon", {520, 360}, {60, 40}, kWhite, &a).GetComponent<platform::Image>()->raycastTarget = false;
+       return s.Faults();
+     }, "the picture a.icon [490, 340, 60 x 40] sticks out of its button a"},
     {"a greyed-out button's caption", [](Screen& s) {
        GameObject& b = s.Button("a", {640, 360}, {200, 64});
        b.GetComponent<platform::Button>()->interactable = false;
