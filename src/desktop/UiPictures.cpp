@@ -1,8 +1,8 @@
 // The UI renderer's side of the game's own pictures: a brush whose triangles and texts go
 // into the UI's batch, and the cache of large pictures.
 //
-// A picture of a quarter of a screen or more (the menu's town, the loading screen's title, a
-// poster) is painted once into a texture of its size and drawn after that as one textured
+// A picture of a fifth of the screen or more (the menus' town, the loading screen's title) is
+// painted once into a texture of its size and drawn after that as one textured
 // quad, until its size, colour or look change. The texture is cleared to transparent and
 // painted with the UI's usual blending, which leaves it premultiplied (colour times
 // coverage); it is drawn with "one, one minus source alpha", the quad's colour carrying the
@@ -34,7 +34,7 @@ bool SameColour(Color a, Color b) {
 
 }  // namespace
 
-void UiRenderer::PaintInto(PictureKind kind, Rect r, Color base, PictureLook look) {
+PaintSink UiRenderer::BatchSink() {
   PaintSink sink;
   sink.triangle = [this](const PaintVertex& a, const PaintVertex& b, const PaintVertex& c) {
     UseTexture(0);
@@ -46,19 +46,17 @@ void UiRenderer::PaintInto(PictureKind kind, Rect r, Color base, PictureLook loo
     Text(text, box, pixelSize, {}, color, false);
   };
   sink.measure = [this](std::string_view text, float pixelSize) { return font_.Measure(text, pixelSize); };
-  const Brush brush(sink, look, r);
-  PaintPicture(kind, r, base, brush);
+  return sink;
+}
+
+void UiRenderer::PaintInto(PictureKind kind, Rect r, Color base, PictureLook look) {
+  const PaintSink sink = BatchSink();
+  PaintPicture(kind, r, base, Brush(sink, look, r));
 }
 
 void UiRenderer::DrawPicture(PictureKind kind, Rect r, Color base, PictureLook look, bool raised) {
   if (raised) {
-    PaintSink sink;
-    sink.triangle = [this](const PaintVertex& a, const PaintVertex& b, const PaintVertex& c) {
-      UseTexture(0);
-      for (const PaintVertex* p : {&a, &b, &c}) {
-        vertices_.push_back({p->at.x, p->at.y, 0, 0, p->color.r, p->color.g, p->color.b, p->color.a});
-      }
-    };
+    const PaintSink sink = BatchSink();
     const float edge = std::max(2.0f, r.height * 0.07f);
     const Rect shadow{r.x, r.y - edge, r.width, r.height};
     Brush(sink, {look.alpha, 1, false}, shadow).RoundBox(shadow, PictureCornerRadius(kind, r), {0, 0, 0, 0.28f});

@@ -97,7 +97,9 @@ class UiRenderer {
   // Draws `kind` through the cache; false when it is not cached (too small, or the target
   // could not be made), for the caller to paint it directly.
   bool DrawCachedPicture(platform::PictureKind kind, platform::Rect r, platform::Color base, PictureLook look);
-  // Paints the picture into `brushSink` terms: the shared part of DrawPicture and the cache.
+  // A sink whose triangles and texts go into the batch.
+  PaintSink BatchSink();
+  // Paints `kind` in `r` into the batch: what DrawPicture and the cache share.
   void PaintInto(platform::PictureKind kind, platform::Rect r, platform::Color base, PictureLook look);
   // Lets go of textures not drawn for a while.
   void TrimPictureCache();
