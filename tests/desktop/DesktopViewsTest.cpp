@@ -1,7 +1,7 @@
 // Each named view of the town drawn in the window under a real (or virtual) X display, as
 // `game --view NAME --screenshot FILE` draws it: a picture with many colours and no flat
-// third (a view inside a wall, under a ceiling or at the sky draws one colour over most of
-// the frame). Skipped without a display unless GAME_REQUIRE_DISPLAY is set.
+// third, nor more than half of it one pattern (a view inside a wall, under a ceiling or at
+// the sky draws one colour or one pattern over most of the frame). Skipped without a display unless GAME_REQUIRE_DISPLAY is set.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,15 +18,21 @@ namespace {
 
 using desktop::Picture;
 
-// The share of the pixels in the picture's commonest colour.
-double CommonestShare(const Picture& p) {
+// How many pixels have each colour, each channel cut to its top `bits` bits.
+std::map<uint32_t, size_t> ColourCounts(const Picture& p, int bits) {
   std::map<uint32_t, size_t> counts;
+  const int drop = 8 - bits;
   for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
-    ++counts[(uint32_t{p.rgb[i]} << 16) | (uint32_t{p.rgb[i + 1]} << 8) | p.rgb[i + 2]];
+    ++counts[(uint32_t{p.rgb[i]} >> drop << 16) | (uint32_t{p.rgb[i + 1]} >> drop << 8) | (p.rgb[i + 2] >> drop)];
   }
-  size_t most = 0;
-  for (const auto& [colour, n] : counts) most = std::max(most, n);
-  return p.rgb.empty() ? 1.0 : static_cast<double>(most) / static_cast<double>(p.rgb.size() / 3);
+  return counts;
+}
+
+// The share of the pixels in the commonest of `counts`.
+double CommonestShare(const std::map<uint32_t, size_t>& counts) {
+  size_t most = 0, all = 0;
+  for (const auto& [colour, n] : counts) most = std::max(most, n), all += n;
+  return all == 0 ? 1.0 : static_cast<double>(most) / static_cast<double>(all);
 }
 
 class DesktopViewsTest : public ::testing::TestWithParam<const char*> {
@@ -68,7 +74,12 @@ TEST_P(DesktopViewsTest, IsDrawnAsAPictureOfThePlace) {
   ASSERT_EQ(p.width, 1280);
   ASSERT_EQ(p.height, 720);
   EXPECT_GE(p.DistinctColours(), 300u);
-  EXPECT_LT(CommonestShare(p), 1.0 / 3.0) << "a third of the picture is one colour";
+  EXPECT_LT(CommonestShare(ColourCounts(p, 8)), 1.0 / 3.0) << "a third of the picture is one colour";
+  // Seen coarsely (8 shades a channel) a pattern is one or two colours: a lens against a
+  // brick wall or a tiled floor draws many exact colours but few coarse ones.
+  const std::map<uint32_t, size_t> coarse = ColourCounts(p, 3);
+  EXPECT_GE(coarse.size(), 24u) << "few colours seen coarsely";
+  EXPECT_LT(CommonestShare(coarse), 0.6) << "most of the picture is one pattern";
 }
 
 INSTANTIATE_TEST_SUITE_P(Town, DesktopViewsTest,
