@@ -114,7 +114,8 @@ int Session::Start() {
     view->gameObject().SetActive(true);
   }
   if (options_.autopilot) {
-    autopilot::Settings settings{.level = options_.level};
+    autopilot::Settings settings;
+    settings.level = options_.level;
     settings.screen = screen_;
     if (byTouch) settings.touch = [this](const autopilot::Touch& t) { RecordTouch(t); };
     pilot_ = std::make_unique<autopilot::Autopilot>(std::move(settings));

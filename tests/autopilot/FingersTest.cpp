@@ -59,7 +59,9 @@ TEST_F(FingersTest, DrivingHoldsTheControlsForTheShareOfFramesThePushAsks) {
   EXPECT_NE(std::find(first.begin(), first.end(), Touch{K::Down, 3, gas}), first.end());
   for (int frame = 0; frame < 8; ++frame) {
     for (const Touch& t : frame == 0 ? first : Frame({0.5f, 1}, true)) {
-      if (frame > 0) EXPECT_NE(t.finger, 3) << "the pedal stays down";
+      if (frame > 0) {
+        EXPECT_NE(t.finger, 3) << "the pedal stays down";
+      }
       if (t.finger == 2 && t.kind == K::Down) {
         EXPECT_EQ(t.at, right);
         ++steeringHeld;

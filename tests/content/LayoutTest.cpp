@@ -332,9 +332,9 @@ TEST_F(LayoutTest, TheCurrentLevelMarkerSitsOnItsOwnButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShippedLayout, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                         [](const ::testing::TestParamInfo<LayoutCase>& param_info) {
                            std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c) {
+                           for (const char* c = param_info.param.name; *c != '\0'; ++c) {
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            }
                            return name;

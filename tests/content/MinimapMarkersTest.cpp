@@ -87,7 +87,9 @@ TEST_F(MinimapMarkers, EveryShownStepIsOnTheMinimapOrPointedToFromItsEdge) {
     const std::vector<platform::Ref<GameObject>> steps = Steps(level);
     auto& map = Part<platform::MapController>("hud.minimap");
     ASSERT_FALSE(map.rotateWithTarget) << "the positions below are worked out north up";
-    autopilot::Autopilot pilot(autopilot::Settings{.level = level});
+    autopilot::Settings settings;
+    settings.level = level;
+    autopilot::Autopilot pilot(settings);
     std::set<std::string> reported;  // one failure per step and kind, not one per frame
     auto report = [&](const std::string& what) {
       if (reported.insert(what).second) ADD_FAILURE() << what << " at " << platform::Time::time() << " s";

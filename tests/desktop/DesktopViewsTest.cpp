@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Town, DesktopViewsTest,
                                            "station.hall", "station.office", "station.lab", "station.cells",
                                            "school.outside", "mall.outside", "mall.aisles", "park.outside",
                                            "bank.street"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& param_info) {
+                           std::string name = param_info.param;
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });

@@ -133,7 +133,9 @@ TEST(SurfaceUvTest, CompositePartsCarTheirSurfacesAndTheMainColourCarriesTheMate
   EXPECT_GE(count(figure, desktop::Surface::Cloth, true), 3) << "the top: torso and sleeves";
   EXPECT_GE(count(figure, desktop::Surface::Cloth, false), 2) << "the trousers";
   for (const desktop::Part& p : figure) {
-    if (p.primary) EXPECT_EQ(p.color, person.top) << "only the top takes the figure's material";
+    if (p.primary) {
+      EXPECT_EQ(p.color, person.top) << "only the top takes the figure's material";
+    }
   }
   EXPECT_EQ(count(car, desktop::Surface::Paint, true), 1) << "the body";
   EXPECT_GE(count(car, desktop::Surface::Glass, false), 1);

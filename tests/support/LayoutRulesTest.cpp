@@ -222,9 +222,9 @@ TEST_P(LayoutRulesTest, CatchesTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, LayoutRulesTest, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                         [](const ::testing::TestParamInfo<FaultCase>& param_info) {
                            std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c) {
+                           for (const char* c = param_info.param.name; *c != '\0'; ++c) {
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            }
                            return name;
