@@ -22,7 +22,8 @@ shots=(
   "level6-station|14|--scene MainScene --level 6"
   "level9-driving|20|--scene MainScene --level 9 --autopilot"
   "level9-success|40|--scene MainScene --level 9 --autopilot"
-  "main-menu|1|--scene MainMenu"
+  "main-menu|10|--scene MainMenu"
+  "loading|0.5|--scene Loading"
   "level-selector|1|--scene LevelSelector"
 )
 for shot in "${shots[@]}"; do
@@ -33,5 +34,6 @@ for shot in "${shots[@]}"; do
     --screenshot "$out/$name.png" --at "$at" >/dev/null
   echo "$out/$name.png"
 done
-# And every named view of the town (view-<name>.png).
-scripts/views.sh "$out"
+# And every named view of the town (view-<name>.png), at half size: the README shows
+# thirteen of them.
+VIEWS_SIZE=640x360 scripts/views.sh "$out"

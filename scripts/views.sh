@@ -5,13 +5,16 @@
 #
 #   scripts/views.sh [OUT-DIR]      (default build/views)
 # GAME_BUILD_DIR picks the build folder (default: build/default); VIEWS_AT the game time
-# of the pictures (default 2).
+# of the pictures (default 2); VIEWS_SIZE their size (default 1280x720).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/views}"
 build="${GAME_BUILD_DIR:-build/default}"
 game="$build/game"
 at="${VIEWS_AT:-2}"
+size="${VIEWS_SIZE:-1280x720}"
+width="${size%x*}"
+height="${size#*x}"
 [ -x "$game" ] || { echo "no game binary at $game: run scripts/build.sh first" >&2; exit 1; }
 mkdir -p "$out"
 data="$(mktemp -d)"
@@ -22,7 +25,7 @@ mapfile -t views < <(sed -n 's/^viewName = "\(.*\)"$/\1/p' content/mainscene/vie
 [ "${#views[@]}" -gt 0 ] || { echo "no views in content/mainscene/views.toml" >&2; exit 1; }
 for view in "${views[@]}"; do
   rm -rf "${data:?}"/*
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene MainScene --view "$view" --data-dir "$data" \
-    --width 1280 --height 720 --screenshot "$out/view-$view.png" --at "$at" >/dev/null
+  xvfb-run -a -s "-screen 0 ${width}x${height}x24" "$game" --scene MainScene --view "$view" --data-dir "$data" \
+    --width "$width" --height "$height" --screenshot "$out/view-$view.png" --at "$at" >/dev/null
   echo "$out/view-$view.png"
 done
