@@ -157,6 +157,16 @@ float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fab
 // strongest motion among the controller's bool parameters that are on (game code often
 // drives the look through "walk" and "run" flags alone); else its strongest clip.
 Motion MotionFrom(const platform::GameObject& o, float& time) {
+  // A clip playing on a layer above the base one (an attack) shows over whatever the
+  // controller or the base clips are doing.
+  if (auto* legacy = o.GetComponent<platform::LegacyAnimation>(); legacy != nullptr && legacy->isActiveAndEnabled()) {
+    for (const auto& s : legacy->states()) {
+      if (s->enabled && s->layer > 0 && s->weight > 0) {
+        time = s->time;
+        return MotionOf(s->name);
+      }
+    }
+  }
   if (auto* animator = o.GetComponent<platform::Animator>(); animator != nullptr && animator->isActiveAndEnabled()) {
     time = animator->stateTime();
     Motion m = MotionOf(animator->currentState());
