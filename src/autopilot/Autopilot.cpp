@@ -9,7 +9,8 @@
 //   5. Otherwise, while the view is on its character (not through a cut scene's camera),
 //      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
 //      and wait inside it while its task plays out; step out and in again when nothing
-//      happens.
+//      happens. A marked volume that drives away is chased by car and rammed, again and
+//      again, parting between rams (Chase.h).
 //
 // Buttons are told apart by their captions and the texts of their panels, as a person
 // reads them. Clicks are paced like a person's taps: a button is tapped only once it has
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "autopilot/Chase.h"
 #include "autopilot/Screen.h"
 #include "autopilot/Travel.h"
 #include "platform/core/Input.h"
@@ -120,6 +122,7 @@ struct Autopilot::State {
   bool driving = false;  // what the stick of this frame moves
 
   Traveller traveller;
+  Chaser chaser;
   platform::Handle target;
   double insideSince = -1;
   double stepOutUntil = -1;
@@ -163,6 +166,7 @@ struct Autopilot::State {
   void EnterScene(const std::string& name) {
     scene = name;
     traveller.Reset();
+    chaser.Reset();
     target = {};
     insideSince = -1;
     stepOutUntil = -1;
@@ -365,6 +369,10 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
     reentries = 0;
   }
 
+  if (sight.driving && chaser.Flees(*goal, now)) {
+    waitingFor = "ramming " + goal->name + " (" + std::to_string(chaser.rams()) + " ram(s) so far)";
+    return chaser.Ram(world, *sight.me, *goal, Inside(*sight.me, *goal), traveller, now);
+  }
   if (now < stepOutUntil) {
     waitingFor = "stepping out of " + goal->name + " to enter it again";
     return traveller.Away(*sight.me, stepOutFrom);
