@@ -359,6 +359,8 @@ TEST_F(ShippedCar, InDriveAndOutThroughTheSceneData) {
   EXPECT_TRUE(body.freezeAll) << "parked frozen while the player walks";
   EXPECT_EQ(map.target.Get(), hub.Player.Get());
 
+  // The level's opening (its shot, a map) plays first; then the mission box comes up.
+  for (int i = 0; i < 20 * 60 && !Active("screens.info.ok"); ++i) world_.Frames(1);
   Click("screens.info.ok");  // the mission confirmed, the controls come up
   hub.CarIn->gameObject().SetActive(true);  // as the level's car stop shows it
   Click("controls.carIn");
