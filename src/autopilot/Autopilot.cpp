@@ -4,8 +4,9 @@
 //      else press next), the final panel (stop), the failed box (retry, then give up).
 //   2. The level selector: press the highest open level (or the asked one when open).
 //   3. Buttons that move the game on: play, OK, next line, continue, resume, get in.
-//   4. In the gameplay scene, a labelled button that is not one of the standing controls:
-//      the action a step offers.
+//   4. In the gameplay scene, what a fingerprint panel shows to press (Fingerprint.h);
+//      else a labelled button that is not one of the standing controls: the action a
+//      step offers.
 //   5. Otherwise, while the view is on its character (not through a cut scene's camera),
 //      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
 //      and wait inside it while its task plays out; step out and in again when nothing
@@ -26,6 +27,7 @@
 #include <string_view>
 
 #include "autopilot/Chase.h"
+#include "autopilot/Fingerprint.h"
 #include "autopilot/Screen.h"
 #include "autopilot/Travel.h"
 #include "platform/core/Input.h"
@@ -301,6 +303,13 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   if (now - levelStart > settings.levelTimeLimit) {
     Finish(1, "gave up on " + LevelName() + " after " + Seconds(now - levelStart) + " of game time, waiting for " +
                   waitingFor);
+    return {};
+  }
+
+  // A fingerprint panel: press what it shows (its scanner is a picture, not a caption).
+  if (const ShownButton* b = FingerprintPanelButton(screen)) {
+    waitingFor = "the fingerprint panel's " + (b->caption.empty() ? std::string("picture") : "'" + b->caption + "'");
+    Tap(*b, runTime);
     return {};
   }
 
