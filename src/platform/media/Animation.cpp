@@ -2,8 +2,9 @@
 //
 // Animator: a current state name and its time. Each Update advances the time by
 // deltaTime x speed, then walks `transitions` in order and takes the first whose source
-// matches the current state, whose target is another state and whose parameter has the
-// wanted value (a set trigger counts as true and is used up). One transition per Update at
+// matches the current state, whose target is another state, whose exit time (if any) the
+// state has played and whose parameter has the wanted value (a set trigger counts as true
+// and is used up; a timed rule without a parameter needs nothing more). One transition per Update at
 // most, so a chain of rules advances one step per frame.
 //
 // LegacyAnimation: one AnimationState per clip, kept in the order of `clips` and matched
@@ -46,7 +47,8 @@ GAME_REGISTER(AnimatorTransition) {
   type.Field("from", &AnimatorTransition::from)
       .Field("to", &AnimatorTransition::to)
       .Field("param", &AnimatorTransition::param)
-      .Field("value", &AnimatorTransition::value);
+      .Field("value", &AnimatorTransition::value)
+      .Field("exitTime", &AnimatorTransition::exitTime);
 }
 
 GAME_REGISTER(Animator) {
@@ -166,6 +168,10 @@ void Animator::Awake() {
 bool Animator::TransitionApplies(const AnimatorTransition& t) const {
   if (!t.from.empty() && t.from != "*" && t.from != current_) return false;
   if (t.to == current_) return false;
+  if (t.exitTime > 0) {
+    if (stateTime_ < t.exitTime) return false;
+    if (t.param.empty()) return true;
+  }
   if (t.value && IsTriggerSet(t.param)) return true;
   return GetBool(t.param) == t.value;
 }

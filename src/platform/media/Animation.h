@@ -18,13 +18,16 @@ namespace platform {
 
 // A rule of an Animator: "go from `from` to `to` while bool parameter `param` is `value`".
 // An empty `from` (or "*") means any state. A trigger (SetTrigger) named `param` also
-// satisfies a rule with value true, and is used up when the rule is taken.
+// satisfies a rule with value true, and is used up when the rule is taken. With `exitTime`
+// above 0 the rule also waits until the current state has played that long; such a rule
+// with an empty `param` needs nothing else (a one-off move that ends by itself).
 struct AnimatorTransition {
   GAME_RECORD(AnimatorTransition)
   std::string from;
   std::string to;
   std::string param;
   bool value = true;
+  float exitTime = 0;
 };
 
 // An animation controller: a current state out of a fixed list, parameters that game code

@@ -204,6 +204,36 @@ TEST_F(AnimatorTest, TriggerFromAnyStateIsUsedUpOnce) {
   EXPECT_EQ(a.currentState(), "Idle") << "the used trigger does not fire again";
 }
 
+// A one-off move ends by itself after its exit time; a timed rule with a parameter waits
+// for both.
+TEST_F(AnimatorTest, TimedTransitionsWaitForTheStateToHavePlayed) {
+  Animator& a = MakeAnimator({"Idle", "Kick", "Wave"});
+  a.transitions = {{"Kick", "Idle", "", true, 0.5f}, {"Wave", "Idle", "Done", true, 0.5f}};
+  w.Frames(1);
+  a.Play("Kick");
+  w.Frames(29);  // 29 / 60 s played
+  EXPECT_EQ(a.currentState(), "Kick");
+  w.Frames(2);
+  EXPECT_EQ(a.currentState(), "Idle");
+  a.Play("Kick");
+  w.Frames(10);
+  a.Play("Kick", 0.0f);  // played again from its start: the wait starts again
+  w.Frames(29);
+  EXPECT_EQ(a.currentState(), "Kick");
+  a.Play("Wave");
+  w.Frames(60);
+  EXPECT_EQ(a.currentState(), "Wave") << "the exit time alone does not take a rule that names a parameter";
+  a.SetBool("Done", true);
+  w.Frames(1);
+  EXPECT_EQ(a.currentState(), "Idle");
+  a.SetBool("Done", true);
+  a.Play("Wave");
+  w.Frames(29);
+  EXPECT_EQ(a.currentState(), "Wave") << "a set parameter alone does not take a timed rule";
+  w.Frames(2);
+  EXPECT_EQ(a.currentState(), "Idle");
+}
+
 TEST_F(AnimatorTest, TransitionToUnknownStateIsLoggedOnce) {
   Animator& a = MakeAnimator({"Idle"});
   a.transitions = {{"Idle", "Fly", "Go", true}};
