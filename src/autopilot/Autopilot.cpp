@@ -5,8 +5,9 @@
 //   2. The level selector: press the highest open level (or the asked one when open).
 //   3. Buttons that move the game on: play, OK, next line, continue, resume, get in.
 //   4. In the gameplay scene, what a fingerprint panel shows to press (Fingerprint.h);
-//      else a labelled button that is not one of the standing controls: the action a
-//      step offers.
+//      else a runaway whose marker shows (Catch.h): run it down and press the catch button
+//      as it shows; else a labelled button that is not one of the standing controls: the
+//      action a step offers.
 //   5. Otherwise, while the view is on its character (not through a cut scene's camera),
 //      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
 //      and wait inside it while its task plays out; step out and in again when nothing
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "autopilot/Catch.h"
 #include "autopilot/Chase.h"
 #include "autopilot/Fingerprint.h"
 #include "autopilot/Screen.h"
@@ -125,6 +127,7 @@ struct Autopilot::State {
 
   Traveller traveller;
   Chaser chaser;
+  Catcher catcher;
   platform::Handle target;
   double insideSince = -1;
   double stepOutUntil = -1;
@@ -169,6 +172,7 @@ struct Autopilot::State {
     scene = name;
     traveller.Reset();
     chaser.Reset();
+    catcher.Reset();
     target = {};
     insideSince = -1;
     stepOutUntil = -1;
@@ -311,6 +315,16 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
     waitingFor = "the fingerprint panel's " + (b->caption.empty() ? std::string("picture") : "'" + b->caption + "'");
     Tap(*b, runTime);
     return {};
+  }
+
+  // A runaway to catch comes before the steps: it is what the marker shows.
+  if (Sight sight = LookAround(world, settings.levelsRoot); sight.me != nullptr && sight.inView && !sight.driving) {
+    if (const platform::GameObject* runaway = catcher.Runaway(world, settings.levelsRoot, *sight.me)) {
+      CatchPlay play = catcher.Chase(world, screen, *sight.me, *runaway, now);
+      waitingFor = play.doing;
+      if (play.press != nullptr) Tap(*play.press, runTime);
+      return play.stick;
+    }
   }
 
   // The action a step offers: a labelled button that is none of the standing controls.

@@ -14,6 +14,7 @@
 #include "levelcontrol/LevelTable.h"
 #include "levelcontrol/PlayerActive.h"
 #include "missions/PickCheckPoint.h"
+#include "missions/ThiefCatch.h"
 #include "platform/packages/FollowCamera.h"
 #include "platform/scene/Registration.h"
 #include "platform/services/SettingsStore.h"
@@ -26,6 +27,9 @@ using platform::GameObject;
 
 void GameManager::Start() {
   Instance = this;
+  // The family catch counts within one play of the scene: a restart or a new visit needs
+  // all three catches again.
+  ThiefCatch::familymembers = 0;
   // The time scale survives scene loads: a restart from the pause box arrives at 0.
   platform::Time::SetTimeScale(1);
   const int stored = platform::SettingsStore::Current().GetInt(key);
