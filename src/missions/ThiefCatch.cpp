@@ -81,7 +81,8 @@ void ThiefCatch::f_CatchTheif() {
   Child(thief, 1).SetActive(true);
   GameManage->ImageFade();
   // The arrest is done behind the black; the success sequence starts under it.
-  SuccessOf(*GameManage).Invoke("StayinParking", kArrestToSuccess);
+  TriggerScript& success = SuccessOf(*GameManage);
+  success.Invoke("StayinParking", kArrestToSuccess);
 }
 
 void ThiefCatch::f_CatchFamily() {
@@ -95,7 +96,8 @@ void ThiefCatch::f_CatchFamily() {
   Carried<platform::MapMarker>(member, "MapMarker").Hide();
   // The count stops at 2: the third catch wins instead of counting.
   if (familymembers == kFamilyToWin - 1) {
-    SuccessOf(*GameManager::Instance).Invoke("StayinParking", kThirdFamilyToSuccess);
+    TriggerScript& success = SuccessOf(*GameManager::Instance);
+    success.Invoke("StayinParking", kThirdFamilyToSuccess);
   } else {
     ++familymembers;
   }

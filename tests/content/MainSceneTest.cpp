@@ -320,6 +320,7 @@ TEST(MainSceneCar, SirenButtonSwitchesTheCarsSirenOnAndOff) {
   ASSERT_NE(siren, nullptr);
   EXPECT_FALSE(siren->enabled());
   scene.Object("controls.siren").SetActive(true);
+  ASSERT_TRUE(scene.WaitForMissionBox());
   scene.Click("screens.info.ok");
   scene.Click("controls.siren");
   EXPECT_TRUE(siren->enabled());

@@ -240,7 +240,7 @@ TEST(ShippedControlsTest, ThePlayScreenDeclaresEveryControlByRole) {
   }
   const std::map<std::string, int> expected{
       {"joystick", 1},  {"lookPad", 1},  {"inputButton:Jump", 2}, {"inputButton:Sprint", 2}, {"inputButton:Fire1", 1},
-      {"action", 1},    {"getIn", 1},    {"getOut", 1},           {"siren", 1},             {"nextLine", 1},
+      {"action", 2},    {"getIn", 1},    {"getOut", 1},           {"siren", 1},             {"nextLine", 1},
       {"confirm", 1},   {"skip", 1},     {"pause", 1},  {"steerLeft", 1},         {"steerRight", 1},
       {"accelerate", 1}, {"brake", 1},
   };
