@@ -8,7 +8,8 @@
 //      else a runaway whose marker shows (Catch.h): run it down and press the catch button
 //      as it shows; else a labelled button that is not one of the standing controls: the
 //      action a step offers.
-//   5. Otherwise, while the view is on its character (not through a cut scene's camera),
+//   5. On foot with an enemy near: fight it (Fight.h), whatever step is showing.
+//   6. Otherwise, while the view is on its character (not through a cut scene's camera),
 //      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
 //      and wait inside it while its task plays out; step out and in again when nothing
 //      happens. A marked volume that drives away is chased by car and rammed, again and
@@ -30,11 +31,13 @@
 #include "autopilot/Catch.h"
 #include "autopilot/Chase.h"
 #include "autopilot/Fingerprint.h"
+#include "autopilot/Fight.h"
 #include "autopilot/Screen.h"
 #include "autopilot/Travel.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/InputFeed.h"
 
 namespace autopilot {
 
@@ -128,6 +131,12 @@ struct Autopilot::State {
   Traveller traveller;
   Chaser chaser;
   Catcher catcher;
+  Fighter fighter;
+  // This frame's fight, if any, and whether the last frame's was one (its look and attack
+  // button are let go of once the fight is over).
+  std::optional<FightMove> fight;
+  bool fought = false;
+  bool attackHeld = false;
   platform::Handle target;
   double insideSince = -1;
   double stepOutUntil = -1;
@@ -173,6 +182,7 @@ struct Autopilot::State {
     traveller.Reset();
     chaser.Reset();
     catcher.Reset();
+    fighter.Reset();
     target = {};
     insideSince = -1;
     stepOutUntil = -1;
@@ -187,6 +197,9 @@ struct Autopilot::State {
   }
 
   Stick Decide(platform::World& world, double runTime);
+  // The look and the attack button of this frame's fight (and letting go of them after).
+  // By touch the attack button is tapped where it shows; the look stays the pad's.
+  void ApplyFight(platform::World& world);
   Stick Play(platform::World& world, const ScreenView& screen, double runTime);
 };
 
@@ -202,7 +215,9 @@ void Autopilot::BeforeFrame(platform::World& world, double runTime) {
   State& s = *state_;
   Stick stick;
   s.driving = false;
+  s.fight.reset();
   if (!s.done) stick = s.Decide(world, runTime);
+  s.ApplyFight(world);
   if (s.fingers) {
     if (s.done) {
       s.fingers->LiftAll();
@@ -344,6 +359,15 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
     waitingFor = "the view to come back to me (" + LevelName() + ")";
     return {};
   }
+  if (!sight.driving) {
+    fight = fighter.Step(world, *sight.me, ShownHealth(world, settings.screen), now);
+    if (fight) {
+      waitingFor = "the fight to be won (" + LevelName() + ")";
+      target = {};
+      insideSince = -1;
+      return fight->stick;
+    }
+  }
   if (sight.steps.empty()) {
     if (!stepSeen && now - levelStart > settings.emptyLevelWait) {
       const std::string what = LevelName() + " shows no step to go to";
@@ -418,6 +442,29 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   waitingFor = std::string(sight.driving ? "driving" : "walking") + " to " + goal->name + " (" +
                Metres(traveller.remaining()) + " to go, stuck " + std::to_string(traveller.stuckCount()) + " time(s))";
   return stick;
+}
+
+void Autopilot::State::ApplyFight(platform::World& world) {
+  if (attackHeld) {
+    Input::ReleaseButton("Fire1");
+    attackHeld = false;
+  }
+  const bool fighting = fight.has_value();
+  if (fingers) {
+    if (fighting && fight->strike) {
+      for (const ShownButton& b : ReadScreen(world, settings.screen).buttons) {
+        if (b.role == platform::ControlRole::InputButton && b.caption == "Attack") fingers->Tap(b.centre);
+      }
+    }
+    fought = fighting;
+    return;
+  }
+  if (fighting || fought) Input::SetAxis(platform::kLookAxis, fighting ? fight->look : 0.0f);
+  if (fighting && fight->strike) {
+    Input::PressButton("Fire1");
+    attackHeld = true;
+  }
+  fought = fighting;
 }
 
 std::string StartScene(const std::string& scene, std::optional<int> level) {

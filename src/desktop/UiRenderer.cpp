@@ -61,11 +61,15 @@ Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 Color Shade(Color c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), c.a}; }
 Color Grey(Color c) { return platform::GreyedOut(c); }
 
-// The nearest Selectable on the object or above it inside its canvas.
+// A slider made not to be dragged is a gauge (an enemy's health bar), not a control: it is
+// drawn without a knob, in its colours, and what lies on it is not greyed out.
+bool IsGauge(const platform::Slider& slider) { return !slider.interactable; }
+
+// The nearest Selectable on the object or above it inside its canvas (gauges are none).
 const platform::Selectable* SelectableOf(const platform::GameObject& o) {
   for (const platform::GameObject* p = &o; p != nullptr; p = p->parent()) {
     if (auto* b = p->GetComponent<platform::Button>()) return b;
-    if (auto* s = p->GetComponent<platform::Slider>()) return s;
+    if (auto* s = p->GetComponent<platform::Slider>()) return IsGauge(*s) ? nullptr : s;
     if (auto* f = p->GetComponent<platform::InputField>()) return f;
     if (p->GetComponent<platform::Canvas>() != nullptr) break;
   }
@@ -443,12 +447,19 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
       DrawMinimap(world, *o, r, alpha);
     }
     if (auto* slider = o->GetComponent<platform::Slider>(); slider != nullptr && slider->enabled()) {
-      Color track = slider->IsInteractable() ? Color{0.15f, 0.15f, 0.2f, 0.9f * alpha} : Color{0.3f, 0.3f, 0.3f, 0.5f * alpha};
-      Rect bar{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
+      const bool gauge = IsGauge(*slider);
+      Color track = gauge || slider->IsInteractable() ? Color{0.15f, 0.15f, 0.2f, 0.9f * alpha}
+                                                      : Color{0.3f, 0.3f, 0.3f, 0.5f * alpha};
+      // A gauge fills most of its height, as the HUD's health bar does.
+      const float share = gauge ? 0.7f : 0.3f;
+      Rect bar{r.x, r.y + r.height * (1 - share) * 0.5f, r.width, r.height * share};
       Quad(bar, track);
-      Quad({bar.x, bar.y, bar.width * slider->normalizedValue(), bar.height}, {0.95f, 0.75f, 0.15f, alpha});
-      float k = r.height * 0.9f;
-      Quad({r.x + r.width * slider->normalizedValue() - k * 0.5f, r.center().y - k * 0.5f, k, k}, {1, 1, 1, alpha});
+      const Color fill = gauge ? Color{0.95f, 0.5f, 0.1f, alpha} : Color{0.95f, 0.75f, 0.15f, alpha};
+      Quad({bar.x, bar.y, bar.width * slider->normalizedValue(), bar.height}, fill);
+      if (!gauge) {
+        float k = r.height * 0.9f;
+        Quad({r.x + r.width * slider->normalizedValue() - k * 0.5f, r.center().y - k * 0.5f, k, k}, {1, 1, 1, alpha});
+      }
     }
     if (auto* field = o->GetComponent<platform::InputField>(); field != nullptr && field->enabled()) {
       Rect inner{r.x + r.height * 0.2f, r.y, r.width - r.height * 0.4f, r.height};
