@@ -473,7 +473,9 @@ TEST_P(MainSceneScreens, EveryButtonIsOnScreenAndUncovered) {
   const ScreenCase& c = GetParam();
   MainSceneFixture scene(29);  // a fight level: button set 1, the fuller one
   ASSERT_TRUE(scene.loaded);
+  ASSERT_TRUE(scene.WaitForMissionBox());
   scene.Click("screens.info.ok");
+  scene.w.Seconds(10);  // the level's location map holds the controls back for its 9 s
   scene.Object("controls.siren").SetActive(true);
   if (std::string(c.screen).rfind("screens.", 0) == 0) scene.Object("screens.popupback").SetActive(true);
   scene.Object(c.screen).SetActive(true);
