@@ -1,10 +1,15 @@
 // An enemy's strike: the attack clip cross-faded in on its model, a ray ahead at 0.5 unit
 // up, the player or an ally hurt when the ray meets them first, the hit sound only on a
-// hit; a wall between them takes the strike.
+// hit; a wall between them takes the strike. And the fight as it plays: an enemy that
+// chases her (PlayerFind) hurts her once per strike, one strike each time its timer has
+// run past the interval and started again from 0.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "characters/EnemyAttack.h"
 #include "levelcontrol/GameManager.h"
+#include "characters/PlayerFind.h"
 #include "characters/PlayerHealthBehaviour.h"
 #include "platform/media/Animation.h"
 #include "platform/media/Audio.h"
@@ -109,6 +114,33 @@ TEST(EnemyAttackTest, OperationsAreBoundByName) {
   EXPECT_FALSE(strike->attack);
   EXPECT_TRUE(platform::CallOperation(*strike, "f_Attack"));
   EXPECT_FLOAT_EQ(fight.scene.player->GetComponent<PlayerHealthBehaviour>()->health, 90.0f);
+}
+
+// Frames of 0.25 s: the chase's timer passes 1.5 s on the 7th frame in reach, starts again
+// at 0 and passes it again on the 14th, the 21st... (were it reduced by 1.5 instead, the
+// strikes would come on the 7th, 13th, 19th).
+TEST(EnemyAttackTest, AChasingEnemyHurtsHerOncePerStrikeAtItsInterval) {
+  TestWorld w;
+  CombatScene fight(w);
+  GameObject& enemy = fight.AddEnemy({0, 0, 0}, 0);
+  auto* chase = enemy.AddComponent<PlayerFind>();
+  chase->Player = fight.scene.player;
+  chase->mainModel = enemy.GetComponent<EnemyAttack>()->mainModel;
+  chase->DetectDistance = 15;
+  w.Frames(1);
+  fight.scene.player->SetPosition({0, 0, 1.5f});
+  auto* health = fight.scene.player->GetComponent<PlayerHealthBehaviour>();
+  std::vector<int> hurtOn;
+  float last = health->health;
+  for (int frame = 1; frame <= 22; ++frame) {
+    w.Frames(1, 0.25);
+    if (health->health != last) {
+      EXPECT_FLOAT_EQ(last - health->health, 10.0f) << "one hit per strike, frame " << frame;
+      hurtOn.push_back(frame);
+      last = health->health;
+    }
+  }
+  EXPECT_EQ(hurtOn, (std::vector<int>{7, 14, 21}));
 }
 
 }  // namespace
