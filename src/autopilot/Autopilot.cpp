@@ -198,7 +198,7 @@ struct Autopilot::State {
 
   Stick Decide(platform::World& world, double runTime);
   // The look and the attack button of this frame's fight (and letting go of them after).
-  // By touch the attack button is tapped where it shows; the look stays the pad's.
+  // By touch the look pad is dragged and the attack button tapped where it shows.
   void ApplyFight(platform::World& world);
   Stick Play(platform::World& world, const ScreenView& screen, double runTime);
 };
@@ -451,6 +451,7 @@ void Autopilot::State::ApplyFight(platform::World& world) {
   }
   const bool fighting = fight.has_value();
   if (fingers) {
+    fingers->Look(world, fighting ? fight->look : 0.0f);
     if (fighting && fight->strike) {
       for (const ShownButton& b : ReadScreen(world, settings.screen).buttons) {
         if (b.role == platform::ControlRole::InputButton && b.caption == "Attack") fingers->Tap(b.centre);

@@ -15,6 +15,10 @@ constexpr int64_t kTapFinger = 0;
 constexpr int64_t kStickFinger = 1;
 constexpr int64_t kSteerFinger = 2;
 constexpr int64_t kPedalFinger = 3;
+constexpr int64_t kLookFinger = 4;
+// The look finger goes down again at the pad's centre once it has been dragged this share
+// of the screen's width away.
+constexpr float kLookReach = 0.3f;
 }  // namespace
 
 std::optional<Vec2> Fingers::CentreOf(platform::World& world, ControlRole role) const {
@@ -86,9 +90,32 @@ void Fingers::Lift(int64_t finger, Held& held) {
   held.role = ControlRole::Unset;
 }
 
+void Fingers::Look(platform::World& world, float units) {
+  const platform::OnScreenControl* pad =
+      units == 0 ? nullptr : platform::OnScreenControl::FindShown(world, ControlRole::LookPad);
+  if (pad == nullptr) {
+    if (lookAt_) sink_({Touch::Kind::Up, kLookFinger, *lookAt_});
+    lookAt_.reset();
+    return;
+  }
+  const Vec2 home = pad->GetComponent<platform::RectTransform>()->ScreenRect(screen_).center();
+  if (lookAt_ && std::fabs(lookAt_->x - home.x) > screen_.x * kLookReach) {
+    sink_({Touch::Kind::Up, kLookFinger, *lookAt_});
+    lookAt_.reset();
+  }
+  if (!lookAt_) {
+    lookAt_ = home;
+    sink_({Touch::Kind::Down, kLookFinger, *lookAt_});
+  }
+  lookAt_->x += units * screen_.y;
+  sink_({Touch::Kind::Move, kLookFinger, *lookAt_});
+}
+
 void Fingers::LiftAll() {
   if (stickFrom_) sink_({Touch::Kind::Up, kStickFinger, *stickFrom_});
   stickFrom_.reset();
+  if (lookAt_) sink_({Touch::Kind::Up, kLookFinger, *lookAt_});
+  lookAt_.reset();
   Lift(kSteerFinger, steer_);
   Lift(kPedalFinger, pedal_);
 }

@@ -6,7 +6,10 @@
 //             radius for a full push), lifted when the stick is at rest;
 //   finger 2  the dashboard's steering, finger 3 its pedals: a control is either held or
 //             not, so a part-way push is held on that share of the frames (the shares add
-//             up frame by frame, so the car gets the push on average).
+//             up frame by frame, so the car gets the push on average);
+//   finger 4  the look pad: down at its centre and dragged sideways by the turn wanted
+//             (one screen height a look unit), put down again at the centre when it has
+//             gone far, lifted when no turn is wanted.
 // A finger is lifted where it went down; a control that is not shown is not touched.
 #pragma once
 
@@ -36,6 +39,8 @@ class Fingers {
   void Tap(platform::Vec2 at);
   // This frame's stick: walking on the joystick, or driving on the dashboard.
   void Push(platform::World& world, Stick stick, bool driving);
+  // This frame's turn on the look pad, in look units ("LookX"); 0 lifts the finger.
+  void Look(platform::World& world, float units);
   void LiftAll();
 
  private:
@@ -53,6 +58,7 @@ class Fingers {
   TouchSink sink_;
   platform::Vec2 screen_;
   std::optional<platform::Vec2> stickFrom_;  // where the joystick's finger went down
+  std::optional<platform::Vec2> lookAt_;     // where the look finger is now
   Held steer_;
   Held pedal_;
 };

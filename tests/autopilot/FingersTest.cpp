@@ -1,6 +1,6 @@
 // The autopilot's fingers: a tap is a press and a release in one place, the stick is the
-// joystick's drag, and the car's part-way pushes are the dashboard's controls held on that
-// share of the frames.
+// joystick's drag, the car's part-way pushes are the dashboard's controls held on that
+// share of the frames, and a turn is a sideways drag on the look pad.
 #include "autopilot/Fingers.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +78,29 @@ TEST_F(FingersTest, DrivingHoldsTheControlsForTheShareOfFramesThePushAsks) {
   EXPECT_NE(std::find(out.begin(), out.end(), Touch{K::Up, 3, brake}), out.end());
   fingers.LiftAll();
   EXPECT_TRUE(Frame({}, false).empty());
+}
+
+TEST_F(FingersTest, TurningDragsTheLookPadSidewaysAndLiftsWhenDone) {
+  screen.AddLookPad();  // the right half: centre (960, 360)
+  auto look = [&](float units) {
+    touches.clear();
+    fingers.Look(*w, units);
+    return touches;
+  };
+  // A look unit is one screen height (720) of drag.
+  EXPECT_EQ(look(0.05f), (std::vector<Touch>{{K::Down, 4, {960, 360}}, {K::Move, 4, {996, 360}}}));
+  EXPECT_EQ(look(-0.025f), (std::vector<Touch>{{K::Move, 4, {978, 360}}}));
+  // Dragged far from the centre, the finger is put down at the centre again.
+  for (int i = 0; i < 11; ++i) look(0.05f);  // 978 + 11 x 36 = 1374: beyond 0.3 of the width
+  std::vector<Touch> again = look(0.05f);
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[0].kind, K::Up);
+  EXPECT_EQ(again[1], (Touch{K::Down, 4, {960, 360}}));
+  EXPECT_EQ(again[2], (Touch{K::Move, 4, {996, 360}}));
+  EXPECT_EQ(look(0), (std::vector<Touch>{{K::Up, 4, {996, 360}}}));
+  EXPECT_TRUE(look(0).empty());
+  screen.pad->SetActive(false);
+  EXPECT_TRUE(look(0.05f).empty()) << "a hidden look pad is not touched";
 }
 
 }  // namespace
