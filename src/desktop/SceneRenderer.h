@@ -22,7 +22,9 @@ namespace desktop {
 // What a figure on `o` is doing, and how long it has been at it: its Animator's state,
 // or, while that state is a resting one, the strongest motion among the controller's bool
 // parameters that are on ("walk", "run"...); else its LegacyAnimation's strongest clip. A
-// clip playing on a layer above 0 (an attack) shows over all of these.
+// layer of the Animator raised to half weight or more shows the state it names
+// (Animator::layerStates) over its own state, and a clip playing on a layer above 0 (an
+// attack) shows over all of these.
 Motion MotionFrom(const platform::GameObject& o, float& time);
 
 // True when the segment from `from` to `to` passes through the box -0.5..0.5 of the frame

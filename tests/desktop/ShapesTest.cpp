@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/GlMath.h"
 #include "desktop/SceneRenderer.h"
@@ -299,6 +302,44 @@ TEST(FigureMotionTest, TheAnimatorsStateOrItsFlagsOrTheStrongestClipChooseTheMot
   clips->Play("run");
   float time = 0;
   EXPECT_EQ(desktop::MotionName(desktop::MotionFrom(o, time)), desktop::MotionName(Motion::Run));
+}
+
+}  // namespace
+
+namespace {
+
+// Over the Animator's own state: the highest layer it raised to half weight or more that
+// names a state (a task's).
+TEST(FigureMotionTest, ARaisedLayerThatNamesAStateShowsOverTheControllersState) {
+  const struct {
+    const char* name;
+    std::vector<std::string> layerStates;
+    std::vector<std::pair<int, float>> weights;
+    Motion motion;
+  } cases[] = {
+      {"task layer up", {"", "", "wash_hands"}, {{2, 1.0f}}, Motion::Act},
+      {"task layer half up", {"", "", "wash_hands"}, {{2, 0.5f}}, Motion::Act},
+      {"task layer barely up", {"", "", "wash_hands"}, {{2, 0.4f}}, Motion::Walk},
+      {"task layer down again", {"", "", "wash_hands"}, {{2, 1.0f}, {2, 0.0f}}, Motion::Walk},
+      {"raised layer names nothing", {"", "", "wash_hands"}, {{1, 1.0f}}, Motion::Walk},
+      {"layer past the list", {"", "kick"}, {{2, 1.0f}}, Motion::Walk},
+      {"highest raised layer wins", {"", "kick", "wash_hands"}, {{1, 1.0f}, {2, 1.0f}}, Motion::Act},
+      {"a lower one shows under a lowered one", {"", "kick", "wash_hands"}, {{1, 1.0f}, {2, 0.0f}}, Motion::Kick},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestWorld w;
+    platform::GameObject& o = w.Make("Figure");
+    auto* animator = o.AddComponent<platform::Animator>();
+    animator->states = {"idle", "walk"};
+    animator->layerStates = c.layerStates;
+    w.Frames(1);
+    animator->Play("walk");
+    for (const auto& [layer, weight] : c.weights) animator->SetLayerWeight(layer, weight);
+    float time = -1;
+    EXPECT_EQ(desktop::MotionName(desktop::MotionFrom(o, time)), desktop::MotionName(c.motion));
+    EXPECT_GE(time, 0.0f);
+  }
 }
 
 }  // namespace

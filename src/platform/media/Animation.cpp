@@ -56,6 +56,7 @@ GAME_REGISTER(Animator) {
       .Field("defaultState", &Animator::defaultState)
       .Field("speed", &Animator::speed)
       .Field("transitions", &Animator::transitions)
+      .Field("layerStates", &Animator::layerStates)
       .Op("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play))
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger);

@@ -43,6 +43,10 @@ class Animator final : public Component {
   float speed = 1;
   // Checked in order after each Update's time step; the first that applies is taken.
   std::vector<AnimatorTransition> transitions;
+  // What each layer above the base plays, by layer index (entry 0, the base, is not read):
+  // the name of that layer's state. Drawing shows the highest layer at half weight or more
+  // that names one over the base layer's state; an empty entry shows nothing of its own.
+  std::vector<std::string> layerStates;
 
   // Parameters. Unknown names read false / 0; setting works while disabled too.
   void SetBool(std::string_view name, bool value);
