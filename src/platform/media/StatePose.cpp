@@ -1,5 +1,6 @@
 #include "platform/media/StatePose.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/media/Animation.h"
@@ -10,10 +11,8 @@ namespace platform {
 StatePose::Between StatePose::Find(float time) const {
   const PoseKey& first = keys.front();
   const PoseKey& last = keys.back();
-  if (loop && last.time > first.time && time > last.time) {
-    const float span = last.time - first.time;
-    time = first.time + std::fmod(time - first.time, span);
-  }
+  const float from = std::max(loopStart, first.time);
+  if (loop && last.time > from && time > last.time) time = from + std::fmod(time - from, last.time - from);
   if (time <= first.time) return {&first, &first, 0};
   for (size_t i = 1; i < keys.size(); ++i) {
     const PoseKey& a = keys[i - 1];
@@ -55,6 +54,7 @@ GAME_REGISTER(StatePose) {
   type.Field("state", &StatePose::state)
       .Field("keys", &StatePose::keys)
       .Field("loop", &StatePose::loop)
+      .Field("loopStart", &StatePose::loopStart)
       .Field("smooth", &StatePose::smooth);
 }
 

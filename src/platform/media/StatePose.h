@@ -4,7 +4,8 @@
 // Animator is disabled, paused by a time scale of 0, or in another state, and it picks up
 // from the state's time when it plays again. Between two keys the pose eases in and out
 // (smooth) or moves evenly; before the first key it holds the first pose, after the last
-// it holds the last one, or (loop) starts again from the first key's time.
+// it holds the last one, or (loop) goes back to loopStart and on from there, so a swing can
+// set off from rest once and then repeat its to and fro.
 #pragma once
 
 #include <string>
@@ -30,6 +31,9 @@ class StatePose final : public Component {
   // In order of time.
   std::vector<PoseKey> keys;
   bool loop = false;
+  // Where a loop goes back to, in seconds of the state; below the first key's time (the
+  // default) it goes back to the first key.
+  float loopStart = -1.0f;
   bool smooth = true;
 
   // The local position and rotation at `time` seconds into the state.

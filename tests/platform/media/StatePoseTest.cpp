@@ -15,11 +15,12 @@ using testing_support::TestWorld;
 constexpr double kStep = 1.0 / 50.0;
 
 // Keys: at 1 s x = 0 and no turn, at 3 s x = 4 and a 40-degree tilt about x.
-StatePose& AddPose(GameObject& prop, bool loop, bool smooth) {
+StatePose& AddPose(GameObject& prop, bool loop, bool smooth, float loopStart = -1.0f) {
   StatePose& pose = *prop.AddComponent<StatePose>();
   pose.state = "ride";
   pose.keys = {{1.0f, {0, 0, 0}, {0, 0, 0}}, {3.0f, {4, 0, 0}, {40, 0, 0}}};
   pose.loop = loop;
+  pose.loopStart = loopStart;
   pose.smooth = smooth;
   return pose;
 }
@@ -27,6 +28,7 @@ StatePose& AddPose(GameObject& prop, bool loop, bool smooth) {
 struct PoseCase {
   const char* name;
   bool loop;
+  float loopStart;
   bool smooth;
   float time;
   float x;
@@ -39,22 +41,25 @@ TEST_P(StatePoseAtTest, PoseAtATime) {
   const PoseCase& c = GetParam();
   TestWorld w;
   GameObject& prop = w.Make("Prop");
-  const StatePose& pose = AddPose(prop, c.loop, c.smooth);
+  const StatePose& pose = AddPose(prop, c.loop, c.smooth, c.loopStart);
   EXPECT_NEAR(pose.PositionAt(c.time).x, c.x, 1e-4f);
   EXPECT_NEAR(Angle(pose.RotationAt(c.time), Quat::Identity()), c.tilt, 1e-2f);
 }
 
 const PoseCase kPoses[] = {
-    {"BeforeTheFirstKeyHoldsIt", false, true, 0.2f, 0, 0},
-    {"EvenHalfWay", false, false, 2.0f, 2, 20},
-    {"EvenAQuarter", false, false, 1.5f, 1, 10},
+    {"BeforeTheFirstKeyHoldsIt", false, -1, true, 0.2f, 0, 0},
+    {"EvenHalfWay", false, -1, false, 2.0f, 2, 20},
+    {"EvenAQuarter", false, -1, false, 1.5f, 1, 10},
     // Eased: 3t^2 - 2t^3 of a quarter is 0.15625.
-    {"EasedAQuarter", false, true, 1.5f, 0.625f, 6.25f},
-    {"EasedHalfWay", false, true, 2.0f, 2, 20},
-    {"AfterTheLastHoldsIt", false, true, 7.0f, 4, 40},
-    // Looping over the 2 s from the first key: 4.5 s is 2.5 s into the second round.
-    {"LoopWraps", true, false, 4.5f, 3, 30},
-    {"LoopHoldsBeforeTheFirstKey", true, false, 0.5f, 0, 0},
+    {"EasedAQuarter", false, -1, true, 1.5f, 0.625f, 6.25f},
+    {"EasedHalfWay", false, -1, true, 2.0f, 2, 20},
+    {"AfterTheLastHoldsIt", false, -1, true, 7.0f, 4, 40},
+    // Looping over the 2 s from the first key: 4.5 s is 1.5 s into the second round.
+    {"LoopWraps", true, -1, false, 4.5f, 3, 30},
+    {"LoopHoldsBeforeTheFirstKey", true, -1, false, 0.5f, 0, 0},
+    // Looping back to 2 s: the second round runs 2 to 3 s, so 3.5 s reads as 2.5 s.
+    {"LoopBackToLoopStart", true, 2.0f, false, 3.5f, 3, 30},
+    {"LoopStartBeforeTheFirstKeyIsTheFirstKey", true, 0.2f, false, 4.5f, 3, 30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Poses, StatePoseAtTest, ::testing::ValuesIn(kPoses), testing_support::CaseName{});
