@@ -42,8 +42,8 @@ void StatePose::LateUpdate() {
   auto* animator = GetComponent<Animator>();
   if (animator == nullptr || !animator->isActiveAndEnabled() || !animator->IsInState(state)) return;
   const float time = animator->stateTime();
-  gameObject().SetLocalPosition(PositionAt(time));
-  gameObject().SetLocalRotation(RotationAt(time));
+  if (setPosition) gameObject().SetLocalPosition(PositionAt(time));
+  if (setRotation) gameObject().SetLocalRotation(RotationAt(time));
 }
 
 GAME_REGISTER(PoseKey) {
@@ -55,7 +55,9 @@ GAME_REGISTER(StatePose) {
       .Field("keys", &StatePose::keys)
       .Field("loop", &StatePose::loop)
       .Field("loopStart", &StatePose::loopStart)
-      .Field("smooth", &StatePose::smooth);
+      .Field("smooth", &StatePose::smooth)
+      .Field("setPosition", &StatePose::setPosition)
+      .Field("setRotation", &StatePose::setRotation);
 }
 
 }  // namespace platform

@@ -35,6 +35,9 @@ class StatePose final : public Component {
   // default) it goes back to the first key.
   float loopStart = -1.0f;
   bool smooth = true;
+  // Which parts of the pose the keys set: a swing's seat only turns on its pivot.
+  bool setPosition = true;
+  bool setRotation = true;
 
   // The local position and rotation at `time` seconds into the state.
   Vec3 PositionAt(float time) const;

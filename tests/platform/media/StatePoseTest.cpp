@@ -91,5 +91,32 @@ TEST(StatePoseTest, MovesOnlyWhileItsStatePlays) {
   EXPECT_NEAR(prop.localPosition().x, 2.0f, 0.05f) << "another state";
 }
 
+// A pose that only turns (a swing's seat on its pivot) leaves the position where the scene
+// put it, and one that only moves leaves the rotation.
+TEST(StatePoseTest, SetsOnlyThePartsItIsAskedTo) {
+  Time::SetTimeScale(1);
+  for (bool turns : {true, false}) {
+    TestWorld w;
+    GameObject& prop = w.Make("Prop");
+    prop.SetActive(false);
+    prop.SetLocalPosition({9, 1, 0});
+    prop.SetLocalEulerAngles({0, 90, 0});
+    auto* animator = prop.AddComponent<Animator>();
+    animator->states = {"ride"};
+    StatePose& pose = AddPose(prop, false, false);
+    pose.setPosition = !turns;
+    pose.setRotation = turns;
+    prop.SetActive(true);
+    w.Seconds(2.0, kStep);
+    if (turns) {
+      EXPECT_TRUE(Near(prop.localPosition(), {9, 1, 0}, 1e-5f));
+      EXPECT_NEAR(Angle(prop.localRotation(), Quat::Identity()), 20.0f, 0.5f);
+    } else {
+      EXPECT_NEAR(prop.localPosition().x, 2.0f, 0.05f);
+      EXPECT_NEAR(Angle(prop.localRotation(), Quat::Euler({0, 90, 0})), 0.0f, 0.1f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
