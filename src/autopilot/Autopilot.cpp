@@ -13,7 +13,8 @@
 //      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
 //      and wait inside it while its task plays out; step out and in again when nothing
 //      happens. A marked volume that drives away is chased by car and rammed, again and
-//      again, parting between rams (Chase.h).
+//      again, parting between rams (Chase.h). Once the screen has spoken of a race, a long
+//      clear run on foot is sprinted (Race.h).
 //
 // Buttons are told apart by their captions and the texts of their panels, as a person
 // reads them. Clicks are paced like a person's taps: a button is tapped only once it has
@@ -32,6 +33,7 @@
 #include "autopilot/Chase.h"
 #include "autopilot/Fingerprint.h"
 #include "autopilot/Fight.h"
+#include "autopilot/Race.h"
 #include "autopilot/Screen.h"
 #include "autopilot/Travel.h"
 #include "platform/core/Input.h"
@@ -129,6 +131,7 @@ struct Autopilot::State {
   bool driving = false;  // what the stick of this frame moves
 
   Traveller traveller;
+  Racer racer;
   Chaser chaser;
   Catcher catcher;
   Fighter fighter;
@@ -180,6 +183,7 @@ struct Autopilot::State {
   void EnterScene(const std::string& name) {
     scene = name;
     traveller.Reset();
+    racer.Reset();
     chaser.Reset();
     catcher.Reset();
     fighter.Reset();
@@ -218,6 +222,7 @@ void Autopilot::BeforeFrame(platform::World& world, double runTime) {
   s.fight.reset();
   if (!s.done) stick = s.Decide(world, runTime);
   s.ApplyFight(world);
+  s.racer.EndFrame();
   if (s.fingers) {
     if (s.done) {
       s.fingers->LiftAll();
@@ -233,6 +238,7 @@ void Autopilot::BeforeFrame(platform::World& world, double runTime) {
 Stick Autopilot::State::Decide(platform::World& world, double runTime) {
   if (world.sceneName() != scene) EnterScene(world.sceneName());
   const ScreenView screen = ReadScreen(world, settings.screen);
+  racer.Look(screen);
   const double now = platform::Time::time();
   std::map<platform::Handle, double> shown;
   for (const ShownButton& b : screen.buttons) {
@@ -439,7 +445,9 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
   platform::Vec3 point = goal->centre;
   point.y = sight.me->position().y;
   Stick stick = traveller.Toward(world, *sight.me, point, sight.driving, now);
-  waitingFor = std::string(sight.driving ? "driving" : "walking") + " to " + goal->name + " (" +
+  if (!sight.driving) racer.Run(world, screen, *sight.me, point, stick, fingers.has_value());
+  waitingFor = std::string(racer.sprinting() ? "sprinting" : sight.driving ? "driving" : "walking") + " to " +
+               goal->name + " (" +
                Metres(traveller.remaining()) + " to go, stuck " + std::to_string(traveller.stuckCount()) + " time(s))";
   return stick;
 }
