@@ -365,7 +365,8 @@ Stick Autopilot::State::Play(platform::World& world, const ScreenView& screen, d
     waitingFor = "the view to come back to me (" + LevelName() + ")";
     return {};
   }
-  if (!sight.driving) {
+  // Her bar is read off the screen only with an enemy near (a read lays the screen out).
+  if (!sight.driving && NearestEnemy(world, *sight.me, fighter.tuning().engageRange) != nullptr) {
     fight = fighter.Step(world, *sight.me, ShownHealth(world, settings.screen), now);
     if (fight) {
       waitingFor = "the fight to be won (" + LevelName() + ")";
