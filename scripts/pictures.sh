@@ -22,6 +22,7 @@ shots=(
   "level6-station|14|--scene MainScene --level 6"
   "level9-driving|20|--scene MainScene --level 9 --autopilot"
   "level9-success|40|--scene MainScene --level 9 --autopilot"
+  "level29-fight|16|--scene MainScene --level 29 --autopilot"
   "main-menu|10|--scene MainMenu"
   "loading|0.5|--scene Loading"
   "level-selector|1|--scene LevelSelector"
