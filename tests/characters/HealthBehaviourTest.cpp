@@ -131,6 +131,23 @@ TEST(HealthBehaviourTest, MissingDeathBodyIsLoggedAndTheEnemyStillCounts) {
   EXPECT_FALSE(alive);
 }
 
+TEST(HealthBehaviourTest, WithoutABarTheHitsStillLandAndTheDeathCounts) {
+  TestWorld w;
+  CombatScene fight(w);
+  GameObject& enemy = fight.AddEnemy({0, 0, 5});
+  fight.AddEnemy({5, 0, 5});
+  w.Frames(1);
+  auto* health = enemy.GetComponent<HealthBehaviour>();
+  health->HealthBar.Reset();
+  health->TakeDamage(60);
+  EXPECT_EQ(health->health, 40);
+  health->TakeDamage(60);
+  EXPECT_TRUE(health->dead());
+  EXPECT_EQ(fight.quest->value, 1);
+  EXPECT_EQ(fight.DeathBodies().size(), 1u);
+  EXPECT_FALSE(platform::DebugLog::Get().Contains("Missing reference"));
+}
+
 TEST(HealthBehaviourTest, WithoutHurtSoundOrAudioSourceTheHitStillLands) {
   SoundEvents::Get().Clear();
   TestWorld w;
