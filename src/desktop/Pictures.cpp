@@ -262,6 +262,7 @@ float PictureCornerRadius(PictureKind kind, Rect r) {
     case PictureKind::Padlock:
     case PictureKind::LevelTile:
     case PictureKind::Pause: return TileRadius(r);
+    case PictureKind::PrintScanner: return std::min(r.width, r.height) * 0.12f;
     case PictureKind::Coin: return std::min(r.width, r.height) * 0.5f;
     default: return 0;
   }
@@ -284,7 +285,9 @@ void PaintPicture(PictureKind kind, Rect r, Color base, const Brush& brush) {
       PaintTown(r, brush);
       brush.Plain().Box(r, {base.r, base.g, base.b, base.a * 0.55f});
       return;
-    default: PaintIcon(kind, r, base, brush); return;
+    default:
+      if (!PaintInvestigationPicture(kind, r, base, brush)) PaintIcon(kind, r, base, brush);
+      return;
   }
 }
 

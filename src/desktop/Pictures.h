@@ -23,6 +23,11 @@ float PictureCornerRadius(platform::PictureKind kind, platform::Rect r);
 // false for a kind that is no icon.
 bool PaintIcon(platform::PictureKind kind, platform::Rect r, platform::Color base, const Brush& brush);
 
+// Paints the investigation's picture `kind` (the fingerprint panels' print card, scanner
+// and match, the evidence board, the surprise) in `r` (InvestigationPictures.cpp); false
+// for a kind that is none of them.
+bool PaintInvestigationPicture(platform::PictureKind kind, platform::Rect r, platform::Color base, const Brush& brush);
+
 // The evening view of the town, and the title picture: the game's name over it
 // (TownPicture.cpp).
 void PaintTown(platform::Rect r, const Brush& brush);

@@ -48,7 +48,8 @@ const std::vector<std::string_view>& PictureNames() {
   static const std::vector<std::string_view> names = {"coin",         "padlock",     "townTitle",    "posterBadge",
                                                       "posterHome",   "posterPatrol", "townBackdrop", "levelTile",
                                                       "home",         "replay",      "next",         "play",
-                                                      "sound",        "pause"};
+                                                      "sound",        "pause",       "printCard",    "printScanner",
+                                                      "printMatch",   "evidenceBoard", "surpriseParty"};
   return names;
 }
 

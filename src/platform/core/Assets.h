@@ -101,6 +101,12 @@ enum class PictureKind {
   Play,    // a triangle pointing right
   Sound,   // a loudspeaker sending out waves
   Pause,   // a whole button: a tile of the sprite's colour with two upright bars
+  // The investigation's pictures:
+  PrintCard,      // a lifted fingerprint on a card of the sprite's colour, its label strip on top
+  PrintScanner,   // a whole button: the fingerprint scanner, its glowing pad with a print
+  PrintMatch,     // two prints on a screen of the sprite's colour, their matched points joined
+  EvidenceBoard,  // the case's evidence pinned on a cork board, round it the sprite's colour
+  SurpriseParty,  // the award: a medal under a banner in a shower of confetti
 };
 
 // The picture of a content name ("coin", "padlock", ...); nothing for an unknown name.
