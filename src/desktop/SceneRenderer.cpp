@@ -24,11 +24,16 @@ namespace desktop {
 
 namespace {
 
-// Light is worked out per vertex (the solids are flat-faced, so it is exact for them);
-// only the fog, which changes across a large face, and the material's pattern are left to
-// each pixel. A solid without a material is drawn by the same shader without the texture
-// lookup (TEXTURED undefined): on a software renderer every lookup is paid per pixel. The open ground
-// is not a mesh but drawn by the sky pass, where nothing covers it.
+// Light is worked out per vertex (the solids are flat-faced, so it is exact for them), and so
+// is the fog of a solid no bigger than kPixelFogExtent: across a face that small the haze
+// changes too little to tell its straight blend from the true curve, and each pixel is left
+// one multiply-add over its material's pattern (the shape a software renderer shades
+// fastest). The few large faces (roads, the town's ground, long walls and roofs) pass the
+// way to the eye on and take their fog per pixel (PIXEL_FOG): blended from its corners, the
+// haze of a road under the camera would be that of its far ends. A solid without a material
+// is drawn by the same shader without the texture lookup (TEXTURED undefined): on a software
+// renderer every lookup is paid per pixel. The open ground beyond the town is not a mesh but
+// drawn by the sky pass, where nothing covers it.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,10 +49,17 @@ layout(location = 10) in float iPerMetre;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uSun;
+uniform float uFog;
+uniform vec3 uFogColor;
+out vec2 vUv;
+#ifdef PIXEL_FOG
 out vec3 vToEye;
 out vec4 vColor;
-out vec2 vUv;
 out float vFogScale;
+#else
+out vec4 vLit;   // the lit colour, less what the haze takes, and the opacity
+out vec3 vHaze;  // the haze's share of the pixel
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   mat3 m3 = mat3(model);
@@ -56,24 +68,36 @@ void main() {
   vec3 n = normalize(facing);
   float diffuse = max(dot(n, uSun), 0.0) * (1.0 - iUnlit);
   float sky = 0.5 + 0.5 * n.y;
-  vColor = vec4(iColor.rgb * mix(0.34 + 0.22 * sky + 0.62 * diffuse, 1.0, iUnlit), iColor.a);
+  vec4 color = vec4(iColor.rgb * mix(0.34 + 0.22 * sky + 0.62 * diffuse, 1.0, iUnlit), iColor.a);
   // Metres of surface (the same sums as SurfaceUv), in repeats of the material.
   float su = length(m3 * aTangent), sv = length(m3 * cross(aNormal, aTangent));
   vec2 uv = aUv * vec2(su, sv);
   if (abs(facing.y) > 0.7 * length(facing) && sv > su) uv = uv.yx;
   vUv = uv * iPerMetre;
+#ifdef PIXEL_FOG
+  vColor = color;
   vFogScale = 1.0 - iUnlit;
   vToEye = world.xyz - uCamPos;
+#else
+  float fog = min(1.0 - exp(-uFog * length(world.xyz - uCamPos)), 0.85) * (1.0 - iUnlit);
+  vLit = vec4(color.rgb * (1.0 - fog), color.a);
+  vHaze = uFogColor * fog;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(#version 300 es
 precision highp float;
+in vec2 vUv;
+#ifdef PIXEL_FOG
 in vec3 vToEye;
 in vec4 vColor;
-in vec2 vUv;
 in float vFogScale;
+#else
+in vec4 vLit;
+in vec3 vHaze;
+#endif
 uniform sampler2D uTexture;
 uniform float uFog;
 uniform vec3 uFogColor;
@@ -84,9 +108,13 @@ void main() {
 #else
   vec3 surface = vec3(1.0);
 #endif
+#ifdef PIXEL_FOG
   vec3 lit = surface * vColor.rgb;
   float fog = 1.0 - exp(-uFog * length(vToEye));
   outColor = vec4(mix(lit, uFogColor, min(fog, 0.85) * vFogScale), vColor.a);
+#else
+  outColor = vec4(surface * vLit.rgb + vHaze, vLit.a);
+#endif
 }
 )";
 
@@ -148,8 +176,18 @@ constexpr float kGroundReach = 2000.0f;
 constexpr float kShadowReach = 45.0f;
 // How far above the ground a solid must reach to cast a shadow.
 constexpr float kCastsAbove = 0.2f;
+// A solid longer than this on some side takes its fog per pixel (see the shaders above):
+// across a face this long, seen from close by, the straight blend of the haze is off by
+// about 5% at most.
+constexpr float kPixelFogExtent = 32.0f;
 
 float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// How long the unit primitive's side along `axis` is once placed by `model`.
+float ColumnLength(const Mat4& model, int axis) {
+  return std::sqrt(model.at(0, axis) * model.at(0, axis) + model.at(1, axis) * model.at(1, axis) +
+                   model.at(2, axis) * model.at(2, axis));
+}
 
 }  // namespace
 
@@ -255,6 +293,7 @@ bool SceneRenderer::Init(std::string& error) {
   for (size_t i = 0; i < shading_.size(); ++i) {
     std::string defines;
     if ((i & kTextured) != 0) defines += "#define TEXTURED\n";
+    if ((i & kPixelFog) != 0) defines += "#define PIXEL_FOG\n";
     auto withDefines = [&defines](const char* source) {
       std::string text = source;
       size_t line = text.find('\n') + 1;  // after "#version 300 es"
@@ -359,12 +398,14 @@ bool SceneRenderer::Visible(const Mat4& model, float radius) const {
 }
 
 void SceneRenderer::DrawPart(Primitive primitive, const Mat4& model, Color color, bool unlit, int texture, Reach reach) {
-  Instance in;
+  Instance in{};
   std::copy(model.m.begin(), model.m.end(), in.model);
   in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
   in.unlit = unlit ? 1.0f : 0.0f;
   in.texture = texture < 0 ? 0 : texture;
   in.perMetre = textures_.PerMetre(in.texture);
+  const float longest = std::max({ColumnLength(model, 0), ColumnLength(model, 1), ColumnLength(model, 2)});
+  in.shading = (in.texture != 0 ? kTextured : 0) | (longest > kPixelFogExtent ? kPixelFog : 0);
   in.depth = viewProj_.ClipW({model.at(0, 3), model.at(1, 3), model.at(2, 3)});
   if (reach.casts) {
     // The copy flattened onto the ground under the solid, if the camera may see it.
@@ -422,10 +463,12 @@ void SceneRenderer::FlushParts(bool nearestFirst) {
     // the order of drawing for see-through things).
     if (nearestFirst) {
       std::sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) {
-        return a.texture != b.texture ? a.texture < b.texture : a.depth < b.depth;
+        return a.texture != b.texture ? a.texture < b.texture : a.shading != b.shading ? a.shading < b.shading : a.depth < b.depth;
       });
     } else {
-      std::stable_sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) { return a.texture < b.texture; });
+      std::stable_sort(list.begin(), list.end(), [](const Instance& a, const Instance& b) {
+        return a.texture != b.texture ? a.texture < b.texture : a.shading < b.shading;
+      });
     }
     if (IsClosed(primitive)) {
       glEnable(GL_CULL_FACE);
@@ -439,9 +482,9 @@ void SceneRenderer::FlushParts(bool nearestFirst) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (size_t first = 0; first < list.size();) {
       size_t end = first + 1;
-      while (end < list.size() && list[end].texture == list[first].texture) ++end;
+      while (end < list.size() && list[end].texture == list[first].texture && list[end].shading == list[first].shading) ++end;
       const int texture = list[first].texture;
-      size_t shading = texture != 0 ? kTextured : 0;
+      const size_t shading = list[first].shading;
       if (shading_[shading].program != current) {
         current = shading_[shading].program;
         glUseProgram(current);

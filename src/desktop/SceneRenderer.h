@@ -80,6 +80,7 @@ class SceneRenderer {
     float perMetre;
     float depth;  // how far ahead of the camera, for drawing the nearest first
     int texture;  // index in textures_
+    size_t shading;  // index in shading_
   };
   // Where a primitive goes: seen by the camera, casting a shadow on the ground, or both;
   // a slab on the ground (the ground, a road, a floor) is drawn after what stands on it.
@@ -108,13 +109,15 @@ class SceneRenderer {
   bool adaptive_ = true;
   double averageFrame_ = 0;
   int framesSinceChange_ = 0;
-  // The solids' programs: without and with a material texture.
+  // The solids' programs: without and with a material texture, each with the fog worked out
+  // per vertex or per pixel.
   struct Shading {
     GLuint program = 0;
     GLint uViewProj = -1, uCamPos = -1, uFog = -1, uFogColor = -1, uSun = -1;
   };
   static constexpr size_t kTextured = 1;
-  std::array<Shading, 2> shading_{};
+  static constexpr size_t kPixelFog = 2;
+  std::array<Shading, 4> shading_{};
   GLuint skyProgram_ = 0;
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLuint instanceVbo_ = 0;
