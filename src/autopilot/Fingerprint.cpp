@@ -15,9 +15,10 @@ bool NamesAFingerprint(std::string_view text) {
   return lower.find("fingerprint") != std::string::npos;
 }
 
+// The panel's controls carry the roles the keys and the pad press them by; what makes them
+// the panel's is the panel's text, whatever their role.
 bool OnAFingerprintPanel(const ShownButton& button) {
-  return button.role == platform::ControlRole::Unset &&
-         std::any_of(button.context.begin(), button.context.end(), [](const std::string& t) { return NamesAFingerprint(t); });
+  return std::any_of(button.context.begin(), button.context.end(), [](const std::string& t) { return NamesAFingerprint(t); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AutopilotTestScene.h"
+#include "platform/ui/OnScreenControl.h"
 
 namespace {
 
@@ -24,19 +25,25 @@ struct PanelCase {
   std::map<std::string, int> clicks;  // by caption; "" for the picture
 };
 
-// The printing panel's scanner (a picture) opens the result panel, whose close closes it.
-void BothPanels(PilotScene& s) {
+// The printing panel's scanner (a picture) opens the result panel, whose close closes it;
+// with `roles`, the two carry the roles the keys and the pad press them by.
+void Panels(PilotScene& s, bool roles) {
   GameObject& printing = s.Panel("printing");
   s.Label(printing, "Fingerprint test");
   GameObject& result = s.Panel("result");
   result.SetActive(false);
   s.Label(result, "Fingerprint match found");
-  s.AddButton(printing, "", {150, 0}, [&printing, &result] {
+  platform::Button& scanner = s.AddButton(printing, "", {150, 0}, [&printing, &result] {
     printing.SetActive(false);
     result.SetActive(true);
   });
-  s.AddButton(result, "Close the file", {0, -150}, [&result] { result.SetActive(false); });
+  platform::Button& close = s.AddButton(result, "Close the file", {0, -150}, [&result] { result.SetActive(false); });
+  if (!roles) return;
+  scanner.gameObject().AddComponent<platform::OnScreenControl>()->role = platform::ControlRole::Action;
+  close.gameObject().AddComponent<platform::OnScreenControl>()->role = platform::ControlRole::Confirm;
 }
+void BothPanels(PilotScene& s) { Panels(s, false); }
+void PanelsWithRoles(PilotScene& s) { Panels(s, true); }
 
 // A panel showing a picture and a captioned button: the picture is what it asks for.
 void PictureBesideACaption(PilotScene& s) {
@@ -63,6 +70,7 @@ void CoveredScanner(PilotScene& s) {
 
 const PanelCase kCases[] = {
     {"ThePictureThenTheClose", BothPanels, 3, {{"", 1}, {"Close the file", 1}}},
+    {"ThePanelsControlsWithTheirKeysRoles", PanelsWithRoles, 3, {{"", 1}, {"Close the file", 1}}},
     {"ThePictureBeforeTheCaption", PictureBesideACaption, 0.8, {{"", 1}}},
     {"OtherPicturesLeftAlone", OtherPanelsPicture, 3, {}},
     {"NothingUnderTheCover", CoveredScanner, 3, {}},
