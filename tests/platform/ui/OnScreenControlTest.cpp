@@ -239,11 +239,13 @@ TEST(ShippedControlsTest, ThePlayScreenDeclaresEveryControlByRole) {
     }
   }
   // Two attack buttons: button set 1's, and level 4's own for its fight (its set 0 has none).
+  // Level 17's fingerprint panels: the scanner is pressed as an action, the file's close as
+  // the OK.
   const std::map<std::string, int> expected{
       {"joystick", 1},  {"lookPad", 1},  {"inputButton:Jump", 2}, {"inputButton:Sprint", 2}, {"inputButton:Fire1", 2},
       {"inputButton:Eating", 1},
-      {"action", 2},    {"getIn", 1},    {"getOut", 1},           {"siren", 1},             {"nextLine", 1},
-      {"confirm", 1},   {"skip", 1},     {"pause", 1},  {"steerLeft", 1},         {"steerRight", 1},
+      {"action", 3},    {"getIn", 1},    {"getOut", 1},           {"siren", 1},             {"nextLine", 1},
+      {"confirm", 2},   {"skip", 1},     {"pause", 1},  {"steerLeft", 1},         {"steerRight", 1},
       {"accelerate", 1}, {"brake", 1},
   };
   EXPECT_EQ(found, expected);
