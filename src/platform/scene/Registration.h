@@ -78,6 +78,14 @@ class TypeBuilder {
     return *this;
   }
 
+  // What the scene dump writes as the component's text (TypeInfo::dumpText).
+  TypeBuilder& DumpText(std::function<std::string(const T&)> fn) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      info_.dumpText = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
+    }
+    return *this;
+  }
+
   // Takes over the fields and operations of a registered base class.
   template <class Base>
   TypeBuilder& Inherit() {

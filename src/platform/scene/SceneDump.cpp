@@ -58,7 +58,9 @@ Json DumpObject(const GameObject& o) {
     component["enabled"] = c->enabled();
     // UI texts (and anything else with a string field "text") show what the player reads.
     const FieldInfo* text = type.FindField("text");
-    if (text != nullptr && text->codec == &CodecFor<std::string>() && type.self) {
+    if (type.dumpText) {
+      component["text"] = type.dumpText(*c);
+    } else if (text != nullptr && text->codec == &CodecFor<std::string>() && type.self) {
       component["text"] = *static_cast<const std::string*>(text->address(type.self(*c)));
     }
     if (type.dumpState) {

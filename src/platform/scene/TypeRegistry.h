@@ -72,6 +72,10 @@ struct TypeInfo {
   // reader of the dump cannot tell from the scene, such as where a minimap draws its
   // markers). Optional.
   std::function<std::string(const Component&)> dumpState;
+  // What the scene dump writes as the component's "text" instead of its field "text": what
+  // a person sees of it (a masked entry shows only its mask, so a secret typed there never
+  // reaches a dump). Optional.
+  std::function<std::string(const Component&)> dumpText;
   bool hasUpdate = false;      // overrides Update
   bool hasLateUpdate = false;  // overrides LateUpdate
   // Runs Update (or LateUpdate) of list[begin, end), all of this exact class, each guarded,

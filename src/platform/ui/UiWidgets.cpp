@@ -232,7 +232,9 @@ GAME_REGISTER(InputField) {
       .Field("onEndEdit", &InputField::onEndEdit)
       .Op("SetText", &InputField::SetText)
       .Op("ActivateInputField", &InputField::ActivateInputField)
-      .Op("EndEdit", &InputField::EndEdit);
+      .Op("EndEdit", &InputField::EndEdit)
+      // A PIN or password shows in a dump as it shows on screen: masked.
+      .DumpText([](const InputField& field) { return field.DisplayText(); });
 }
 
 }  // namespace platform

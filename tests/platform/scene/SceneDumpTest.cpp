@@ -103,5 +103,23 @@ TEST(SceneDumpTest, KeysInOrderNumbersRoundedAndTheTreeNested) {
   EXPECT_EQ(json["objects"][0]["children"][0]["name"], "off");
 }
 
+// An entry field dumps what the screen shows of it: a PIN or a password only as its mask,
+// one '*' a character, a plain entry as typed.
+TEST(SceneDumpTest, EntryFieldsDumpWhatTheScreenShows) {
+  struct FieldCase {
+    const char* contentType;
+    const char* shown;
+  };
+  for (const FieldCase& c : {FieldCase{"pin", "****"}, FieldCase{"password", "****"}, FieldCase{"standard", "8642"}}) {
+    TestWorld w;
+    auto* field = w.Make("Field").AddComponent<InputField>();
+    field->contentType = c.contentType;
+    field->SetText("8642");
+    const nlohmann::json json = nlohmann::json::parse(DumpSceneJson(*w));
+    EXPECT_EQ(json["objects"][0]["components"][0]["text"], c.shown) << c.contentType;
+  }
+}
+
 }  // namespace
 }  // namespace platform
+
