@@ -2,14 +2,15 @@
 //
 //   1. A box that ends or breaks the level: the success box (stop there with a level set,
 //      else press next), the final panel (stop), the failed box (retry, then give up).
-//   2. The level selector: press the highest open level (or the asked one when open).
-//   3. Buttons that move the game on: play, OK, next line, continue, resume, get in.
-//   4. In the gameplay scene, what a fingerprint panel shows to press (Fingerprint.h);
+//   2. A keypad (the cash machine's): type the PIN or the amount and confirm (Keypad.h).
+//   3. The level selector: press the highest open level (or the asked one when open).
+//   4. Buttons that move the game on: play, OK, next line, continue, resume, get in.
+//   5. In the gameplay scene, what a fingerprint panel shows to press (Fingerprint.h);
 //      else a runaway whose marker shows (Catch.h): run it down and press the catch button
 //      as it shows; else a labelled button that is not one of the standing controls: the
 //      action a step offers.
-//   5. On foot with an enemy near: fight it (Fight.h), whatever step is showing.
-//   6. Otherwise, while the view is on its character (not through a cut scene's camera),
+//   6. On foot with an enemy near: fight it (Fight.h), whatever step is showing.
+//   7. Otherwise, while the view is on its character (not through a cut scene's camera),
 //      go to the nearest marked step volume of the level (Travel.h), on foot or by car,
 //      and wait inside it while its task plays out; step out and in again when nothing
 //      happens. A marked volume that drives away is chased by car and rammed, again and
@@ -33,6 +34,7 @@
 #include "autopilot/Chase.h"
 #include "autopilot/Fingerprint.h"
 #include "autopilot/Fight.h"
+#include "autopilot/Keypad.h"
 #include "autopilot/Race.h"
 #include "autopilot/Screen.h"
 #include "autopilot/Travel.h"
@@ -164,7 +166,9 @@ struct Autopilot::State {
     return s;
   }
 
-  bool Tap(const ShownButton& button, double runTime) {
+  // `told` is what the log says was tapped instead of the caption (a digit of a PIN is
+  // never written down).
+  bool Tap(const ShownButton& button, double runTime, std::string_view told = {}) {
     auto seen = shownSince.find(button.object);
     if (seen == shownSince.end() || runTime - seen->second < kReaction) return false;
     if (runTime - lastTap < kTapGap) return false;
@@ -174,7 +178,11 @@ struct Autopilot::State {
     } else {
       Input::Click(button.object);
     }
-    platform::Log("Autopilot: tap '" + (button.caption.empty() ? std::string("(picture)") : button.caption) + "'");
+    if (!told.empty()) {
+      platform::Log("Autopilot: tap " + std::string(told));
+    } else {
+      platform::Log("Autopilot: tap '" + (button.caption.empty() ? std::string("(picture)") : button.caption) + "'");
+    }
     lastTap = runTime;
     lastTapped = button.object;
     return true;
@@ -283,6 +291,13 @@ Stick Autopilot::State::Decide(platform::World& world, double runTime) {
     }
     waitingFor = "the retry button of the failed box";
     if (const ShownButton* retry = screen.Button(kRetry)) Tap(*retry, runTime);
+    return {};
+  }
+
+  // Its digits would pass for level buttons: the keypad comes before the level selector.
+  if (const std::optional<KeyPress> press = NextKey(screen)) {
+    waitingFor = "the keypad";
+    Tap(*press->key, runTime, press->digit ? "a digit key of the keypad" : std::string_view{});
     return {};
   }
 

@@ -38,10 +38,20 @@ ScreenView ReadScreen(platform::World& world, platform::Vec2 screenSize) {
   platform::UiFrame::Of(world)->LayoutInto(screenSize, layout);
   const std::vector<UiElement>& elements = layout.elements();
   const platform::TypeInfo& buttonType = platform::Button::StaticType();
+  const platform::TypeInfo& fieldType = platform::InputField::StaticType();
   for (size_t i = 0; i < elements.size(); ++i) {
     const UiElement& e = elements[i];
     if (!e.shown) continue;
     if (const auto* t = ShownText(e)) view.texts.push_back(t->text);
+    if (e.selectable != nullptr && &e.selectable->Type() == &fieldType && e.alpha > 0.01f) {
+      ShownEntry entry{static_cast<const platform::InputField*>(e.selectable)->DisplayText(), {}};
+      if (const int p = e.parent; p >= 0) {
+        for (size_t j = static_cast<size_t>(p); j < static_cast<size_t>(elements[static_cast<size_t>(p)].subtreeEnd); ++j) {
+          if (const auto* t = ShownText(elements[j])) entry.context.push_back(t->text);
+        }
+      }
+      view.entries.push_back(std::move(entry));
+    }
     if (e.rect == nullptr || e.selectable == nullptr || &e.selectable->Type() != &buttonType || !e.takesClicks) continue;
     const platform::Vec2 centre = e.screenRect.center();
     if (layout.HitTest(centre) != e.object) continue;

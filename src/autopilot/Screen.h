@@ -26,9 +26,16 @@ struct ShownButton {
   bool InContext(std::string_view text) const;
 };
 
+// An entry field on screen, as it reads there: a PIN only as its mask.
+struct ShownEntry {
+  std::string shown;
+  std::vector<std::string> context;  // the texts shown on the panel that holds it
+};
+
 struct ScreenView {
   std::vector<ShownButton> buttons;  // in draw order
   std::vector<std::string> texts;    // every non-empty text shown, in draw order
+  std::vector<ShownEntry> entries;   // every entry field shown, in draw order
 
   bool Shows(std::string_view text) const;
   // The first pressable button with this caption, or nullptr.

@@ -126,6 +126,19 @@ void PaintPause(Rect r, Color base, const Brush& brush) {
   }
 }
 
+// A key of a keypad as a finger meets it: the face raised over a darker rim that is
+// deepest along the bottom edge, a light line along the face's top; the caption goes on
+// the face.
+void PaintKey(Rect r, Color base, const Brush& brush) {
+  const float radius = std::min(r.width, r.height) * 0.12f;
+  const float edge = std::max(2.0f, std::min(r.width, r.height) * 0.07f);
+  brush.Plain().RoundBox(r, radius, Darker(base, 0.45f));
+  const Rect face{r.x + edge, r.y + edge * 2.0f, r.width - edge * 2.0f, r.height - edge * 3.0f};
+  brush.Plain().RoundBox(face, radius * 0.8f, base);
+  brush.RoundBox({face.x + radius * 0.5f, face.yMax() - edge * 1.2f, face.width - radius, edge * 0.6f}, edge * 0.3f,
+                 {1, 1, 1, 0.3f});
+}
+
 }  // namespace
 
 bool PaintIcon(PictureKind kind, Rect r, Color base, const Brush& brush) {
@@ -136,6 +149,7 @@ bool PaintIcon(PictureKind kind, Rect r, Color base, const Brush& brush) {
     case PictureKind::Play: PaintPlay(r, base, brush); return true;
     case PictureKind::Sound: PaintSound(r, base, brush); return true;
     case PictureKind::Pause: PaintPause(r, base, brush); return true;
+    case PictureKind::Key: PaintKey(r, base, brush); return true;
     default: return false;
   }
 }

@@ -261,7 +261,8 @@ float PictureCornerRadius(PictureKind kind, Rect r) {
   switch (kind) {
     case PictureKind::Padlock:
     case PictureKind::LevelTile:
-    case PictureKind::Pause: return TileRadius(r);
+    case PictureKind::Pause:
+    case PictureKind::Key: return TileRadius(r);
     case PictureKind::PrintScanner: return std::min(r.width, r.height) * 0.12f;
     case PictureKind::Coin: return std::min(r.width, r.height) * 0.5f;
     default: return 0;

@@ -49,7 +49,7 @@ const std::vector<std::string_view>& PictureNames() {
                                                       "posterHome",   "posterPatrol", "townBackdrop", "levelTile",
                                                       "home",         "replay",      "next",         "play",
                                                       "sound",        "pause",       "printCard",    "printScanner",
-                                                      "printMatch",   "evidenceBoard", "surpriseParty"};
+                                                      "printMatch",   "evidenceBoard", "surpriseParty", "key"};
   return names;
 }
 

@@ -107,6 +107,7 @@ enum class PictureKind {
   PrintMatch,     // two prints on a screen of the sprite's colour, their matched points joined
   EvidenceBoard,  // the case's evidence pinned on a cork board, round it the sprite's colour
   SurpriseParty,  // the award: a medal under a banner in a shower of confetti
+  Key,            // a whole button: a keypad's key, its face of the sprite's colour raised over a darker rim
 };
 
 // The picture of a content name ("coin", "padlock", ...); nothing for an unknown name.
