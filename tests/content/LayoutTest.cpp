@@ -171,6 +171,32 @@ const LayoutCase kCases[] = {
        t.SetText("dialogue.panel.text", "Good morning. Your shift starts soon.");
        t.Show("dialogue.panel");
      }},
+    {"MainScene: cash machine, PIN refused",
+     [](LayoutTest& t) {
+       t.UpToMission(25);
+       t.Hub().InfoOK();
+       t.Hub().HideGameGUI();
+       t.Show("L25.screen");
+       t.Show("L25.screen.pin.error");
+     }},
+    {"MainScene: cash machine, amount",
+     [](LayoutTest& t) {
+       t.UpToMission(25);
+       t.Hub().InfoOK();
+       t.Hub().HideGameGUI();
+       t.Object("L25.screen.pin").SetActive(false);
+       t.Show("L25.screen.amount");
+       t.Show("L25.screen");
+     }},
+    {"MainScene: cash machine, cash out",
+     [](LayoutTest& t) {
+       t.UpToMission(25);
+       t.Hub().InfoOK();
+       t.Hub().HideGameGUI();
+       t.Object("L25.screen.pin").SetActive(false);
+       t.Show("L25.screen.done");
+       t.Show("L25.screen");
+     }},
     {"MainScene: pause box",
      [](LayoutTest& t) {
        t.UpToMission(0);
