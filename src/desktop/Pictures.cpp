@@ -78,6 +78,34 @@ void PaintPadlock(Rect r, Color base, const Brush& brush) {
               kInk);
 }
 
+void PaintHandcuffs(Rect r, Color base, const Brush& brush) {
+  PaintTile(r, base, brush);
+  // Two steel cuffs side by side joined by a short chain, outlined dark so they read on any
+  // tile; each has its lock box on the outer side.
+  const Brush steel = brush.Unshaded();
+  const float l = std::min(r.height * 0.58f, r.width * 0.6f);
+  const platform::Vec2 centre{r.center().x, r.y + r.height * 0.64f};
+  const Color edge{0.12f, 0.13f, 0.16f, 1}, metal{0.78f, 0.8f, 0.85f, 1}, shine{0.97f, 0.98f, 1, 1};
+  const float spread = l * 0.3f, outer = l * 0.24f, inner = l * 0.15f;
+  for (float side : {-1.0f, 1.0f}) {
+    const platform::Vec2 c{centre.x + side * spread, centre.y};
+    steel.Ring(c, inner - l * 0.02f, outer + l * 0.02f, edge);
+    steel.Ring(c, inner, outer, metal);
+    steel.Arc(c, inner + l * 0.03f, inner + l * 0.055f, platform::kPi * 0.55f, platform::kPi * 0.95f, shine);
+    const Rect lock{c.x + side * outer - (side > 0 ? 0.0f : l * 0.12f), c.y - l * 0.08f, l * 0.12f, l * 0.16f};
+    steel.RoundBox({lock.x - l * 0.015f, lock.y - l * 0.015f, lock.width + l * 0.03f, lock.height + l * 0.03f},
+                   l * 0.03f, edge);
+    steel.RoundBox(lock, l * 0.025f, metal);
+  }
+  // The chain: three small links across the gap.
+  const float gap = 2 * (spread - outer);
+  for (int i = 0; i < 3; ++i) {
+    const platform::Vec2 link{centre.x - gap * 0.5f + gap * (static_cast<float>(i) + 0.5f) / 3.0f, centre.y};
+    steel.Ring(link, l * 0.025f, l * 0.06f, edge);
+    steel.Ring(link, l * 0.035f, l * 0.05f, metal);
+  }
+}
+
 void PaintLevelTile(Rect r, Color base, const Brush& brush) {
   PaintTile(r, base, brush);
   // A house in the top left corner and a tree in the top right, in a shade that stands out
@@ -260,6 +288,7 @@ void PaintBadge(Vec2 centre, float radius, const Brush& brush) {
 float PictureCornerRadius(PictureKind kind, Rect r) {
   switch (kind) {
     case PictureKind::Padlock:
+    case PictureKind::Handcuffs:
     case PictureKind::LevelTile:
     case PictureKind::Pause:
     case PictureKind::Key: return TileRadius(r);
@@ -275,6 +304,7 @@ void PaintPicture(PictureKind kind, Rect r, Color base, const Brush& brush) {
     case PictureKind::None: return;
     case PictureKind::Coin: return PaintCoin(r, brush);
     case PictureKind::Padlock: return PaintPadlock(r, base, brush);
+    case PictureKind::Handcuffs: return PaintHandcuffs(r, base, brush);
     case PictureKind::TownTitle: return PaintTownTitle(r, brush);
     case PictureKind::PosterBadge: return PaintPosterBadge(r, brush);
     case PictureKind::PosterHome: return PaintPosterHome(r, brush);

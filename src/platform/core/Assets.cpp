@@ -49,7 +49,8 @@ const std::vector<std::string_view>& PictureNames() {
                                                       "posterHome",   "posterPatrol", "townBackdrop", "levelTile",
                                                       "home",         "replay",      "next",         "play",
                                                       "sound",        "pause",       "printCard",    "printScanner",
-                                                      "printMatch",   "evidenceBoard", "surpriseParty", "key"};
+                                                      "printMatch",   "evidenceBoard", "surpriseParty", "key",
+                                                      "handcuffs"};
   return names;
 }
 

@@ -108,6 +108,9 @@ enum class PictureKind {
   EvidenceBoard,  // the case's evidence pinned on a cork board, round it the sprite's colour
   SurpriseParty,  // the award: a medal under a banner in a shower of confetti
   Key,            // a whole button: a keypad's key, its face of the sprite's colour raised over a darker rim
+  // The catch game's button:
+  Handcuffs,  // a whole button: a tile of the sprite's colour, a pair of handcuffs over its
+              // top, the bottom third left for a label
 };
 
 // The picture of a content name ("coin", "padlock", ...); nothing for an unknown name.
