@@ -1,8 +1,9 @@
-// The home levels of the washroom, the kitchen and the cleaning (1, 2, 10 and 11) as the
-// player sees them: the autopilot plays each to its success box while the props, the task
-// camera and her clothes are watched frame by frame. Each watched object comes on or goes as
-// the level means it to, and what a task takes away at its end (the used props, the task
-// camera, the clothes she took off) goes only while the screen is black. In level 2 the
+// The home levels of the washroom, the kitchen, the school morning and the cleaning (1, 2,
+// 3, 10 and 11) as the player sees them: the autopilot plays each to its success box while
+// the props, the task camera and her clothes are watched frame by frame. Each watched object
+// comes on or goes as the level means it to, and what a task takes away at its end (the used
+// props, the task camera, the clothes she took off) goes only while the screen is black. In
+// level 3 the bags are packed and the kids who stood by them come along. In level 2 the
 // "Eating" button shows once the table is laid, and a press of it hides the controls while
 // she eats.
 #include <gtest/gtest.h>
@@ -107,6 +108,16 @@ const HomeLevelCase kHomeLevels[] = {
       {"L2.toast", false, true, false, true},
       {"L2.kettle", true, true, true, false},
       {"L2.husband", true, true, true, false}}},
+    {"SchoolMorningLevel3",
+     3,
+     {{"player.model0", true, true, false, true},
+      {"player.model1", false, true, true, false},
+      {"L3.openBags", true, true, false, false},
+      {"L3.books", true, true, false, false},
+      {"L3.packedBags", false, true, false, false},
+      {"L3.son", true, true, false, false},
+      {"L3.followSon", false, true, true, false},
+      {"L3.followDaughter", false, true, true, false}}},
     {"LunchLevel10",
      10,
      {{"player.model1", true, true, false, true},
