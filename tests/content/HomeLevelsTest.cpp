@@ -1,5 +1,5 @@
-// The home levels of the washroom, the kitchen, the school morning and the cleaning (1, 2,
-// 3, 10 and 11) as the player sees them: the autopilot plays each to its success box while
+// The home levels of the washroom, the kitchen, the school morning, the cleaning, the
+// homecomings and Christmas (1, 2, 3, 10, 11, 27, 33 and 34) as the player sees them: the autopilot plays each to its success box while
 // the props, the task camera and her clothes are watched frame by frame. Each watched object
 // comes on or goes as the level means it to, and what a task takes away at its end (the used
 // props, the task camera, the clothes she took off) goes only while the screen is black. In
@@ -134,6 +134,32 @@ const HomeLevelCase kHomeLevels[] = {
       {"L11.kitchenMess", true, true, false, false},
       {"L11.livingMess", true, true, false, false},
       {"L11.bedroomMess", true, true, false, false}}},
+    {"HomecomingLevel27",
+     27,
+     {{"player.model1", true, true, false, true},
+      {"player.model0", false, true, true, false},
+      {"L27.frontDoor.closed", true, true, false, false},
+      {"L27.frontDoor.open", false, true, true, false}}},
+    {"HomecomingFromTheGarageLevel33",
+     33,
+     {{"player.model1", true, true, false, true},
+      {"player.model0", false, true, true, false},
+      {"L33.frontDoor.closed", true, true, false, false},
+      {"L33.frontDoor.open", false, true, true, false}}},
+    {"ChristmasLunchLevel34",
+     34,
+     {{"L34.parcelSon", true, true, false, false},
+      {"L34.toyCar", false, true, true, false},
+      {"L34.parcelDaughter", true, true, false, false},
+      {"L34.teddy", false, true, true, false},
+      {"L34.cookCam", false, true, false, true},
+      {"L34.tin", false, true, false, true},
+      {"L34.roast", false, true, false, true},
+      {"L34.gravy", true, true, true, false},
+      {"L34.roastOnTable", false, true, true, false},
+      {"rooms.home.kitchen.plateNorthWest", false, true, true, false},
+      {"L34.son", true, true, false, false},
+      {"L34.sonSeated", false, true, true, false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, HomeLevelsTest, ::testing::ValuesIn(kHomeLevels), testing_support::CaseName{});
