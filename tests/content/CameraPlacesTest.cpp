@@ -1,7 +1,9 @@
 // Where the shipped town's cameras stand: every place has its named view, and neither a
 // named view nor a level's opening shot (anywhere on its glide) stands inside a solid box
 // or close enough to one for its near plane to cut through it, nor has a solid just before
-// its lens on the way to the point it looks at (a wall or a door leaf in front of it).
+// its lens on the way to the point it looks at (a wall or a door leaf in front of it). A
+// solid that stands in one level only (a door leaf under that level's root) is in the way
+// of that level's shot alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,10 +30,19 @@ constexpr float kClearance = 0.3f;
 // A solid this near before the lens hides what the camera looks at.
 constexpr float kNearSight = 5.0f;
 
+// The level root `object` stands under, or null for the town's own objects.
+const platform::GameObject* LevelOf(const platform::GameObject& object) {
+  for (const platform::GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (o->parent() != nullptr && o->parent()->contentId() == "levels") return o;
+  }
+  return nullptr;
+}
+
 struct CameraSpot {
   std::string what;  // for the message
   Vec3 eye;
   Vec3 target;
+  const platform::GameObject* level = nullptr;  // the shot's level; null for a named view
 };
 
 class CameraPlacesTest : public testing_support::ShippedScenes {
@@ -43,9 +54,10 @@ class CameraPlacesTest : public testing_support::ShippedScenes {
     }
   }
   // The solids nearer than kClearance to `p`, by content id.
-  std::string SolidsAt(Vec3 p) const {
+  std::string SolidsAt(Vec3 p, const platform::GameObject* level) const {
     std::string names;
     for (const BoxCollider* box : solids_) {
+      if (!InLevel(*box, level)) continue;
       if ((box->ClosestPoint(p) - p).Length() < kClearance) names += " " + box->gameObject().contentId();
     }
     return names;
@@ -54,13 +66,14 @@ class CameraPlacesTest : public testing_support::ShippedScenes {
   // through (a wall or a door leaf that would fill the picture), leaving out those within a
   // metre of the target (the thing looked at, or the floor under it). Farther off, a wall
   // is what the shot is of: a building's front with the player inside.
-  std::string SolidsBetween(Vec3 eye, Vec3 target) const {
+  std::string SolidsBetween(Vec3 eye, Vec3 target, const platform::GameObject* level) const {
     std::set<std::string> names;
     const Vec3 way = target - eye;
     const float length = way.Length();
     for (float d = 0; d + 1.0f < length && d <= kNearSight; d += 0.1f) {
       const Vec3 p = eye + way * (d / length);
       for (const BoxCollider* box : solids_) {
+        if (!InLevel(*box, level)) continue;
         if ((box->ClosestPoint(target) - target).Length() < 1.0f) continue;
         if ((box->ClosestPoint(p) - p).Length() < 1e-4f) names.insert(box->gameObject().contentId());
       }
@@ -85,10 +98,16 @@ class CameraPlacesTest : public testing_support::ShippedScenes {
         const float share = static_cast<float>(step) / static_cast<float>(steps);
         std::ostringstream what;
         what << "opening shot " << shot->gameObject().contentId() << " at " << std::lround(share * 100) << "% of its glide";
-        spots.push_back({what.str(), from + (to - from) * share, target});
+        spots.push_back({what.str(), from + (to - from) * share, target, LevelOf(shot->gameObject())});
       }
     }
     return spots;
+  }
+  // Whether `box` stands while `level` is played: the town's solids always, a level's own
+  // in that level (a named view may be used by any level, so it meets them all).
+  static bool InLevel(const BoxCollider& box, const platform::GameObject* level) {
+    const platform::GameObject* own = LevelOf(box.gameObject());
+    return own == nullptr || level == nullptr || own == level;
   }
   std::vector<const BoxCollider*> solids_;
 };
@@ -116,8 +135,8 @@ TEST_F(CameraPlacesTest, NoCameraStandsInOrBehindASolid) {
     EXPECT_EQ(shots.count("opening shot " + std::string(level) + ".opening"), 1u) << level << "'s opening shot is checked";
   }
   for (const CameraSpot& spot : spots) {
-    EXPECT_EQ(SolidsAt(spot.eye), "") << spot.what << " at " << spot.eye.x << ", " << spot.eye.y << ", " << spot.eye.z;
-    EXPECT_EQ(SolidsBetween(spot.eye, spot.target), "") << spot.what << ": solids in front of the lens";
+    EXPECT_EQ(SolidsAt(spot.eye, spot.level), "") << spot.what << " at " << spot.eye.x << ", " << spot.eye.y << ", " << spot.eye.z;
+    EXPECT_EQ(SolidsBetween(spot.eye, spot.target, spot.level), "") << spot.what << ": solids in front of the lens";
   }
 }
 

@@ -54,12 +54,12 @@ TEST_F(CharacterLooks, ThePlayersFourModelsWearWhatTheyAreFor) {
 
 // The same person may stand in a level twice (asleep and awake, waiting and at school, in
 // the car, fallen in a fight, on the swing or the slide, hurt, running a race, standing and
-// walking off); different people never share a look. The body left when the player's
+// walking off, sweeping); different people never share a look. The body left when the player's
 // health runs out is her, in her uniform.
 std::string PersonOf(std::string name) {
   if (name == "PlayerDeathBody") return "Model1_PoliceUniform";
   for (const char* state : {"Asleep", "Awake", "AtSchool", "Seated", "Waiting", "Down", "Swinging", "Sliding",
-                            "Hurt", "Running", "Standing", "Walking"}) {
+                            "Hurt", "Running", "Standing", "Walking", "Sweeping"}) {
     if (const size_t at = name.find(state); at != std::string::npos && at + std::string(state).size() == name.size()) {
       return name.substr(0, at);
     }
