@@ -25,6 +25,7 @@ Target Button(const char* button) { return Target{nullptr, 0, button, nullptr, {
 Target Key(const char* key) { return Target{nullptr, 0, nullptr, key, {}, Command::None}; }
 Target Clicks(std::vector<ControlRole> roles) { return Target{nullptr, 0, nullptr, nullptr, std::move(roles), Command::None}; }
 Target Do(Command c) { return Target{nullptr, 0, nullptr, nullptr, {}, c}; }
+Target Keypad(const char* key) { return Target{nullptr, 0, nullptr, nullptr, {}, Command::None, key}; }
 
 // The on-screen controls a key stands for, by role, in the order they are tried.
 const std::vector<ControlRole> kActionRoles{ControlRole::Action, ControlRole::GetIn, ControlRole::GetOut,
@@ -34,11 +35,42 @@ constexpr const char* kPointerHelp = "Mouse / touch\tOn-screen controls; drag ri
 
 const std::vector<ControlRole> kConfirmRoles{ControlRole::NextLine, ControlRole::Confirm, ControlRole::Skip};
 
+// Enter: the dialogue and the boxes first, then a shown keypad's Enter.
+Target ConfirmOrKeypad() {
+  Target t = Clicks(kConfirmRoles);
+  t.keypad = "Enter";
+  return t;
+}
+// Escape: a shown keypad's Cancel, else the back key.
+Target BackOrKeypad() {
+  Target t = Key("Escape");
+  t.keypad = "Cancel";
+  return t;
+}
+
 platform::InputField* FocusedField(platform::World& world) {
   for (platform::InputField* f : world.FindObjectsOfType<platform::InputField>()) {
     if (f->isFocused()) return f;
   }
   return nullptr;
+}
+
+// The digit keys of the top row and of the numeric keypad, each pressing the keypad's key
+// of its digit. Only the first row carries the labels, so the help shows one line for all.
+std::vector<ControlRow> DigitRows() {
+  constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  constexpr SDL_Scancode kTop[] = {SDL_SCANCODE_0, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
+                                   SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9};
+  constexpr SDL_Scancode kPad[] = {SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3,
+                                   SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7,
+                                   SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9};
+  std::vector<ControlRow> rows;
+  for (size_t d = 0; d < 10; ++d) {
+    const bool first = d == 0;
+    rows.push_back({{{kTop[d], first ? "0-9" : ""}, {kPad[d], first ? "Keypad 0-9" : ""}}, {}, {Keypad(kDigits[d])},
+                    "Cash machine: digits"});
+  }
+  return rows;
 }
 
 bool Works(const ControlRow& row, bool pad, int code) {
@@ -57,7 +89,8 @@ void AppendJoined(std::string& out, const std::string& part, const char* separat
 }  // namespace
 
 const std::vector<ControlRow>& ControlTable() {
-  static const std::vector<ControlRow> table{
+  static const std::vector<ControlRow> table = [] {
+    std::vector<ControlRow> rows{
       {{{SDL_SCANCODE_W, "W"}, {SDL_SCANCODE_UP, "Up"}}, {{SDL_CONTROLLER_BUTTON_DPAD_UP, "D-pad"}},
        {Axis(kVerticalAxis, 1)}, "Walk forward, back", "left stick"},
       {{{SDL_SCANCODE_S, "S"}, {SDL_SCANCODE_DOWN, "Down"}}, {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D-pad"}},
@@ -76,13 +109,22 @@ const std::vector<ControlRow>& ControlTable() {
       {{{SDL_SCANCODE_Q, "Q"}}, {{SDL_CONTROLLER_BUTTON_Y, "pad Y"}}, {Button("Eating")}, "Eat"},
       {{{SDL_SCANCODE_E, "E"}}, {{SDL_CONTROLLER_BUTTON_X, "pad X"}}, {Clicks(kActionRoles)}, "Action button, car"},
       {{{SDL_SCANCODE_RETURN, "Enter"}, {SDL_SCANCODE_KP_ENTER, "Keypad Enter"}},
-       {{SDL_CONTROLLER_BUTTON_START, "pad Start"}}, {Clicks(kConfirmRoles)}, "Next line, OK"},
-      {{{SDL_SCANCODE_ESCAPE, "Escape"}}, {{SDL_CONTROLLER_BUTTON_BACK, "pad Back"}}, {Key("Escape")}, "Back, pause"},
+       {{SDL_CONTROLLER_BUTTON_START, "pad Start"}}, {ConfirmOrKeypad()}, "Next line, OK, machine's Enter"},
+      {{{SDL_SCANCODE_ESCAPE, "Escape"}}, {{SDL_CONTROLLER_BUTTON_BACK, "pad Back"}}, {BackOrKeypad()},
+       "Back, pause, machine's Cancel"},
+      {{{SDL_SCANCODE_BACKSPACE, "Backspace"}}, {}, {Keypad("Delete")}, "Cash machine: Delete"},
       {{{SDL_SCANCODE_N, "N"}}, {}, {Key("N")}, "Level selector"},
       {{{SDL_SCANCODE_M, "M"}}, {}, {Do(Command::ToggleMute)}, "Sound on / off"},
       {{{SDL_SCANCODE_F11, "F11"}}, {}, {Do(Command::ToggleFullscreen)}, "Full screen"},
       {{{SDL_SCANCODE_F1, "F1"}}, {}, {Do(Command::ToggleHelp)}, "This help"},
-  };
+    };
+    // The digits come just before Backspace, the keypad's other key of its own.
+    std::vector<ControlRow> digits = DigitRows();
+    const auto at = std::find_if(rows.begin(), rows.end(),
+                                 [](const ControlRow& r) { return Works(r, false, SDL_SCANCODE_BACKSPACE); });
+    rows.insert(at, digits.begin(), digits.end());
+    return rows;
+  }();
   return table;
 }
 
@@ -140,14 +182,22 @@ Vec2 InputMapper::ToUi(float x, float y, const PointerSpace& space) {
   return {x * sx, space.drawable.y - y * sy};
 }
 
-void InputMapper::Apply(const Target& t, bool down, platform::World& world) {
+void InputMapper::Apply(const Target& t, bool down, platform::World& world, Vec2 screen) {
   if (t.button != nullptr) down ? feed_.HoldButton(t.button) : feed_.LetButton(t.button);
-  if (t.key != nullptr) down ? feed_.HoldKey(t.key) : feed_.LetKey(t.key);
-  if (!t.clicks.empty() && down) {
+  if (down && !t.clicks.empty()) {
     if (platform::OnScreenControl* c = platform::OnScreenControl::FindClickable(world, t.clicks)) {
       platform::Input::Click(c->gameObject().GetHandle());
+      return;
     }
   }
+  if (down && t.keypad != nullptr) {
+    if (platform::OnScreenControl* c = platform::OnScreenControl::FindKeypadKey(world, t.keypad, screen)) {
+      platform::Input::Click(c->gameObject().GetHandle());
+      return;
+    }
+  }
+  // A key the keypad took was never held: letting it go is then nothing.
+  if (t.key != nullptr) down ? feed_.HoldKey(t.key) : feed_.LetKey(t.key);
 }
 
 void InputMapper::SumAxes(bool pad) {
@@ -173,7 +223,7 @@ void InputMapper::SumAxes(bool pad) {
   for (const auto& [axis, value] : sums) feed_.SetAxis(source, axis, value);
 }
 
-Command InputMapper::Press(bool pad, int code, bool down, platform::World& world) {
+Command InputMapper::Press(bool pad, int code, bool down, platform::World& world, Vec2 screen) {
   Command command = Command::None;
   bool axes = false;
   for (const ControlRow& row : ControlTable()) {
@@ -181,7 +231,7 @@ Command InputMapper::Press(bool pad, int code, bool down, platform::World& world
     for (const Target& t : row.targets) {
       if (t.command != Command::None && down) command = t.command;
       if (t.axis != nullptr) axes = true;
-      Apply(t, down, world);
+      Apply(t, down, world, screen);
     }
   }
   if (axes) SumAxes(pad);
@@ -209,7 +259,7 @@ Command InputMapper::Handle(const SDL_Event& e, platform::World& world, const Po
         if (sc != SDL_SCANCODE_ESCAPE && sc != SDL_SCANCODE_F1 && sc != SDL_SCANCODE_F11) return Command::None;
       }
       if (down ? !keysDown_.insert(sc).second : keysDown_.erase(sc) == 0) return Command::None;
-      return Press(false, sc, down, world);
+      return Press(false, sc, down, world, screen);
     }
     case SDL_TEXTINPUT: {
       if (platform::InputField* field = FocusedField(world)) {
@@ -225,7 +275,7 @@ Command InputMapper::Handle(const SDL_Event& e, platform::World& world, const Po
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
       if (down ? !padDown_.insert(b).second : padDown_.erase(b) == 0) return Command::None;
-      Press(true, b, down, world);
+      Press(true, b, down, world, screen);
       return Command::None;
     }
     case SDL_CONTROLLERAXISMOTION: {

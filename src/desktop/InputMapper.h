@@ -23,6 +23,11 @@
 // twice, as a finger and as a synthesised mouse event; the mouse copy
 // (which == SDL_TOUCH_MOUSEID) is dropped, so a tap presses once.
 //
+// A keypad on screen (OnScreenControl's keypadKey: the cash machine's): the digit keys (top
+// row and numeric keypad) press its key of that digit, Backspace its Delete, Enter its Enter
+// (when no dialogue line or box takes the confirm key first) and Escape its Cancel (the back
+// key then does not pause). A key is pressed only while a tap at its centre would click it.
+//
 // Typing: while an input field has the focus (a PIN entry), text goes into it, Backspace
 // deletes, Enter ends the edit, and the keys do not play (Escape, F1 and F11 still work).
 //
@@ -54,7 +59,9 @@ namespace desktop {
 enum class Command { None, ToggleHelp, ToggleFullscreen, ToggleMute, Quit };
 
 // What one control feeds: an axis value, a named button, a key, a click on the first shown
-// clickable on-screen control of `clicks` (tried in order), or a window command.
+// clickable on-screen control of `clicks` (tried in order), or a window command. `keypad`
+// names a key of a shown keypad pressed when no control of `clicks` took the press; a
+// press it takes does not reach `key` (Escape cancels the keypad rather than pausing).
 struct Target {
   const char* axis = nullptr;
   float value = 0;
@@ -62,6 +69,7 @@ struct Target {
   const char* key = nullptr;
   std::vector<platform::ControlRole> clicks;
   Command command = Command::None;
+  const char* keypad = nullptr;
 };
 
 struct KeyName {
@@ -120,8 +128,8 @@ class InputMapper {
 
  private:
   // A key or pad button went down or up: feeds the rows it works.
-  Command Press(bool pad, int code, bool down, platform::World& world);
-  void Apply(const Target& t, bool down, platform::World& world);
+  Command Press(bool pad, int code, bool down, platform::World& world, platform::Vec2 screen);
+  void Apply(const Target& t, bool down, platform::World& world, platform::Vec2 screen);
   // Sums the held keys' (or pad buttons') axis values into their source.
   void SumAxes(bool pad);
   static platform::Vec2 ToUi(float x, float y, const PointerSpace& space);

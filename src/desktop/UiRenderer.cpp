@@ -386,7 +386,10 @@ void UiRenderer::DrawHelp(Vec2 screen, const UiLook& look) {
     Rect box{screen.x * 0.18f, screen.y * 0.1f, screen.x * 0.64f, screen.y * 0.8f};
     Quad({0, 0, screen.x, screen.y}, {0, 0, 0, 0.45f});
     Quad(box, {0.08f, 0.12f, 0.22f, 0.95f});
-    float size = std::max(12.0f, screen.y * 0.028f);
+    // The lines get smaller when there are more than the box holds at the usual size (the
+    // title takes about three lines' height).
+    const float rows = static_cast<float>(look.helpLines.size()) + 3.0f;
+    float size = std::max(12.0f, std::min(screen.y * 0.028f, box.height / (rows * 1.45f)));
     float lineH = size * 1.45f;
     float y = box.yMax() - size * 1.2f;
     Text("Controls", {box.x, y - lineH, box.width, lineH}, size * 1.3f, {}, {1, 0.85f, 0.2f, 1}, true);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/ui/Ui.h"
 #include "support/PlayScreen.h"
 #include "support/TestWorld.h"
@@ -531,10 +534,158 @@ TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesThemAll) {
     EXPECT_NE(help.find(row.help), std::string::npos) << row.help;
   }
   for (const char* label : {"Space\tJump (pad A)", "Left Shift\tSprint (pad LB)", "Escape", "F1\tThis help", "F11",
-                            "Enter / Keypad Enter\tNext line, OK (pad Start)", "Left Right\tTurn (right stick)",
+                            "Enter / Keypad Enter\tNext line, OK, machine's Enter (pad Start)",
+                            "Escape\tBack, pause, machine's Cancel (pad Back)",
+                            "0-9 / Keypad 0-9\tCash machine: digits",
+                            "Backspace\tCash machine: Delete", "Left Right\tTurn (right stick)",
                             "W S / Up Down\tWalk forward, back (D-pad, left stick)", "Mouse / touch"}) {
     EXPECT_NE(help.find(label), std::string::npos) << label << " in\n" << help;
   }
+}
+
+// A small keypad: the digits 1, 2 and 7 and the three side keys, on a canvas of its own.
+class KeypadTest : public InputMapperTest {
+ protected:
+  KeypadTest() {
+    keypad = &w.Make("keypad screen");
+    keypad->AddComponent<platform::Canvas>()->sortingOrder = 2;
+    const struct {
+      const char* key;
+      float x;
+      float y;
+    } keys[] = {{"1", 400, 400}, {"2", 500, 400}, {"7", 400, 300}, {"Cancel", 700, 400}, {"Delete", 700, 300},
+                {"Enter", 700, 200}};
+    for (const auto& k : keys) {
+      platform::GameObject& o = screen.Element(k.key, *keypad, {k.x, k.y}, {90, 60}, true);
+      testing_support::PlayScreen::Control(o, platform::ControlRole::KeypadKey, k.key);
+      shown[k.key] = &o;
+    }
+    w.Frames(1);
+  }
+  void Type(SDL_Scancode sc) {
+    Feed(KeyEvent(sc, true));
+    Feed(KeyEvent(sc, false));
+    Frame();
+  }
+  std::map<std::string, int> AllClicks() const {
+    std::map<std::string, int> out;
+    for (const auto& [key, o] : shown) {
+      if (int n = Clicks(o); n != 0) out[key] = n;
+    }
+    return out;
+  }
+
+  platform::GameObject* keypad = nullptr;
+  std::map<std::string, platform::GameObject*> shown;
+};
+
+TEST_F(KeypadTest, EachKeyPressesTheShownKeypadKeyItStandsFor) {
+  const struct {
+    const char* name;
+    SDL_Scancode key;
+    const char* pressed;  // nullptr: no keypad key
+  } cases[] = {
+      {"top-row digit", SDL_SCANCODE_1, "1"},
+      {"another top-row digit", SDL_SCANCODE_7, "7"},
+      {"numeric keypad digit", SDL_SCANCODE_KP_2, "2"},
+      {"numeric keypad seven", SDL_SCANCODE_KP_7, "7"},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, "Delete"},
+      {"Enter", SDL_SCANCODE_RETURN, "Enter"},
+      {"Keypad Enter", SDL_SCANCODE_KP_ENTER, "Enter"},
+      {"Escape cancels rather than pausing", SDL_SCANCODE_ESCAPE, "Cancel"},
+      {"a digit the keypad does not show", SDL_SCANCODE_3, nullptr},
+      {"a digit of the numeric keypad it does not show", SDL_SCANCODE_KP_0, nullptr},
+      {"a letter", SDL_SCANCODE_Q, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, int> before = AllClicks();
+    Feed(KeyEvent(c.key, true));
+    Frame();
+    EXPECT_FALSE(Input::GetKey("Escape")) << "the keypad took Escape";
+    Feed(KeyEvent(c.key, false));
+    Frame();
+    std::map<std::string, int> after = AllClicks();
+    if (c.pressed != nullptr) ++before[c.pressed];
+    EXPECT_EQ(after, before);
+  }
+}
+
+// Ways a keypad is not there to press: each case on a fresh keypad.
+struct HiddenKeypadCase {
+  const char* name;
+  void (*hide)(platform::World& w, platform::GameObject& keypad);
+};
+
+class HiddenKeypadTest : public KeypadTest, public ::testing::WithParamInterface<HiddenKeypadCase> {};
+
+TEST_P(HiddenKeypadTest, KeysDoNothingToItAndEscapeIsTheBackKey) {
+  GetParam().hide(*w, *keypad);
+  w.Frames(1);
+  for (SDL_Scancode sc : {SDL_SCANCODE_1, SDL_SCANCODE_KP_7, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_RETURN,
+                          SDL_SCANCODE_KP_ENTER}) {
+    Type(sc);
+  }
+  Feed(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+  Frame();
+  EXPECT_TRUE(Input::GetKey("Escape")) << "the back key works as without a keypad";
+  Feed(KeyEvent(SDL_SCANCODE_ESCAPE, false));
+  Frame();
+  EXPECT_FALSE(Input::GetKey("Escape"));
+  EXPECT_TRUE(AllClicks().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keypad, HiddenKeypadTest,
+    ::testing::Values(
+        HiddenKeypadCase{"object_off", [](platform::World&, platform::GameObject& k) { k.SetActive(false); }},
+        HiddenKeypadCase{"canvas_off",
+                         [](platform::World&, platform::GameObject& k) {
+                           k.GetComponent<platform::Canvas>()->SetEnabled(false);
+                         }},
+        HiddenKeypadCase{"keys_greyed",
+                         [](platform::World&, platform::GameObject& k) {
+                           for (platform::GameObject* key : k.children()) {
+                             key->GetComponent<platform::Button>()->interactable = false;
+                           }
+                         }},
+        HiddenKeypadCase{"box_drawn_over",
+                         [](platform::World& w, platform::GameObject&) {
+                           platform::GameObject& over = w.CreateObject("box canvas");
+                           over.AddComponent<platform::Canvas>()->sortingOrder = 5;
+                           platform::GameObject& box = w.CreateObject("box", &over);
+                           auto* rt = box.AddComponent<platform::RectTransform>();
+                           rt->anchorMin = rt->anchorMax = {0, 0};
+                           rt->anchoredPosition = {550, 300};
+                           rt->sizeDelta = {500, 400};
+                           box.AddComponent<platform::Image>();
+                         }}),
+    [](const ::testing::TestParamInfo<HiddenKeypadCase>& p) { return std::string(p.param.name); });
+
+TEST_F(KeypadTest, TheDialogueAndBoxesTakeEnterBeforeTheKeypad) {
+  platform::GameObject& next = screen.Element("next", *screen.canvas, {1000, 600}, {200, 60}, true);
+  testing_support::PlayScreen::Control(next, platform::ControlRole::NextLine);
+  w.Frames(1);
+  Type(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(Clicks(&next), 1);
+  EXPECT_TRUE(AllClicks().empty());
+  next.SetActive(false);
+  Type(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(Clicks(&next), 1);
+  EXPECT_EQ(AllClicks(), (std::map<std::string, int>{{"Enter", 1}}));
+}
+
+TEST_F(KeypadTest, ATypedFieldTakesTheDigitsAndTheKeypadIsLeftAlone) {
+  platform::GameObject& name = screen.Element("Name", *screen.canvas, {640, 650}, {300, 50}, false);
+  auto* field = name.AddComponent<platform::InputField>();
+  w.Frames(1);
+  Feed(MouseEvent({640, 650}, true));
+  Feed(MouseEvent({640, 650}, false));
+  Frame();
+  ASSERT_TRUE(field->isFocused());
+  Type(SDL_SCANCODE_1);
+  Type(SDL_SCANCODE_BACKSPACE);
+  EXPECT_TRUE(AllClicks().empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ struct NamedRole {
   ControlRole role;
 };
 
-constexpr std::array<NamedRole, 15> kRoles{{
+constexpr std::array<NamedRole, 16> kRoles{{
     {"joystick", ControlRole::Joystick},
     {"lookPad", ControlRole::LookPad},
     {"inputButton", ControlRole::InputButton},
@@ -32,9 +32,11 @@ constexpr std::array<NamedRole, 15> kRoles{{
     {"confirm", ControlRole::Confirm},
     {"skip", ControlRole::Skip},
     {"pause", ControlRole::Pause},
+    {"keypadKey", ControlRole::KeypadKey},
 }};
 
 constexpr std::array<std::string_view, 5> kInputButtons{"Jump", "Fire1", "Sprint", "Sprint1", "Eating"};
+constexpr std::array<std::string_view, 3> kKeypadCommands{"Delete", "Enter", "Cancel"};
 
 class ControlRoleCodec final : public ValueCodec {
  public:
@@ -101,6 +103,14 @@ bool IsInputButtonName(std::string_view name) {
   return false;
 }
 
+bool IsKeypadKeyName(std::string_view name) {
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return true;
+  for (std::string_view k : kKeypadCommands) {
+    if (k == name) return true;
+  }
+  return false;
+}
+
 // A role is read from its name; an unknown name is a load error that lists the roles.
 template <>
 const ValueCodec& CodecFor<ControlRole>() {
@@ -145,14 +155,31 @@ OnScreenControl* OnScreenControl::FindClickable(const World& world, const std::v
   return nullptr;
 }
 
+OnScreenControl* OnScreenControl::FindKeypadKey(World& world, std::string_view key, Vec2 screenSize) {
+  for (GameObject* o : world.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    OnScreenControl* control = Of(*o, ControlRole::KeypadKey);
+    if (control == nullptr || control->input != key || !control->IsShown()) continue;
+    const Button* b = ui_internal::ComponentOf<Button>(*o);
+    const RectTransform* rect = ui_internal::ComponentOf<RectTransform>(*o);
+    if (b == nullptr || !b->IsInteractable() || rect == nullptr) continue;
+    const Rect r = rect->ScreenRect(screenSize);
+    if (UiHitTest(world, r.center(), screenSize) == o) return control;
+  }
+  return nullptr;
+}
+
 void OnScreenControl::Start() {
   if (role == ControlRole::Unset) {
     LogError("OnScreenControl on " + Describe(gameObject()) + ": no role (" + ControlRoleNames() + ")");
   } else if (role == ControlRole::InputButton && !IsInputButtonName(input)) {
     LogError("OnScreenControl on " + Describe(gameObject()) + ": an input button holds one of Jump, Fire1, Sprint, " +
         "Sprint1, Eating, not '" + input + "'");
-  } else if (role != ControlRole::InputButton && !input.empty()) {
-    LogError("OnScreenControl on " + Describe(gameObject()) + ": only an input button has an input ('" + input +
+  } else if (role == ControlRole::KeypadKey && !IsKeypadKeyName(input)) {
+    LogError("OnScreenControl on " + Describe(gameObject()) + ": a keypad key is one of 0 to 9, Delete, Enter, " +
+        "Cancel, not '" + input + "'");
+  } else if (role != ControlRole::InputButton && role != ControlRole::KeypadKey && !input.empty()) {
+    LogError("OnScreenControl on " + Describe(gameObject()) + ": only an input button or a keypad key has an input ('" + input +
         "' on a " + std::string(ControlRoleName(role)) + ")");
   }
 }

@@ -23,7 +23,10 @@
 //   nextLine     the dialogue's next line (the confirm key clicks it first);
 //   confirm      a box's OK (the confirm key, after the next line);
 //   skip         a box's skip (the confirm key, last);
-//   pause        the pause button.
+//   pause        the pause button;
+//   keypadKey    a key of an on-screen keypad; its `input` names the key: a digit "0" to
+//                "9", "Delete", "Enter" or "Cancel" (the keyboard's digits, Backspace,
+//                Enter and Escape press it while it is shown and a tap would reach it).
 // An unknown role is a load error at the role's place; an input button without a known
 // input, or an input on another role, is logged with the object's name when it starts. The
 // car's getIn and getOut buttons are bound by the content that shows them (to CarEnter, and
@@ -57,6 +60,7 @@ enum class ControlRole {
   Confirm,
   Skip,
   Pause,
+  KeypadKey,
 };
 
 // The content's name of a role ("inputButton"), and back; nothing for an unknown name.
@@ -76,11 +80,13 @@ std::optional<DrivingInput> DrivingInputOf(ControlRole role);
 
 // The named buttons an input button may hold.
 bool IsInputButtonName(std::string_view name);
+// The keys a keypad key may be: "0" to "9", "Delete", "Enter", "Cancel".
+bool IsKeypadKeyName(std::string_view name);
 
 class OnScreenControl final : public Component {
   GAME_COMPONENT(OnScreenControl)
   ControlRole role = ControlRole::Unset;
-  // For an input button: the named button it holds.
+  // For an input button: the named button it holds; for a keypad key: which key it is.
   std::string input;
   // For the joystick: the knob moved with the drag (optional).
   Ref<RectTransform> knob;
@@ -98,6 +104,10 @@ class OnScreenControl final : public Component {
   // The first shown control that takes clicks now, trying the roles in the order given
   // (within a role, in creation order), or nullptr.
   static OnScreenControl* FindClickable(const World& world, const std::vector<ControlRole>& roles);
+  // The first shown keypad key named `key` (creation order) that a tap at its centre would
+  // click now on a screen of `screenSize` pixels: interactable and not covered by anything
+  // drawn over it; nullptr when there is none.
+  static OnScreenControl* FindKeypadKey(World& world, std::string_view key, Vec2 screenSize);
 
   // Logs a control without a role, an input button without a known input, and an input on
   // another role (at Start: a control made at run time gets its fields first).

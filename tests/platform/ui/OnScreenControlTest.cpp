@@ -139,7 +139,11 @@ TEST_F(OnScreenControlTest, AControlWithAWrongInputIsLoggedByItsObject) {
       {"a known input", ControlRole::InputButton, "Sprint1", ""},
       {"an unknown input", ControlRole::InputButton, "Jmup", "not 'Jmup'"},
       {"no input", ControlRole::InputButton, "", "an input button holds one of"},
-      {"an input on another role", ControlRole::Action, "Jump", "only an input button has an input"},
+      {"an input on another role", ControlRole::Action, "Jump", "only an input button or a keypad key has an input"},
+      {"a keypad digit", ControlRole::KeypadKey, "7", ""},
+      {"a keypad's delete", ControlRole::KeypadKey, "Delete", ""},
+      {"a keypad key of two digits", ControlRole::KeypadKey, "12", "not '12'"},
+      {"a keypad key with no name", ControlRole::KeypadKey, "", "a keypad key is one of"},
       {"no role", ControlRole::Unset, "", "no role"},
   };
   for (const auto& c : cases) {
@@ -234,20 +238,23 @@ TEST(ShippedControlsTest, ThePlayScreenDeclaresEveryControlByRole) {
       }
     }
     if (c->role == ControlRole::InputButton || c->role == ControlRole::Action || c->role == ControlRole::Pause ||
-        DrivingInputOf(c->role)) {
+        c->role == ControlRole::KeypadKey || DrivingInputOf(c->role)) {
       EXPECT_NE(o->GetComponent<Button>(), nullptr) << o->contentId();
     }
   }
   // Two attack buttons: button set 1's, and level 4's own for its fight (its set 0 has none).
   // Level 17's fingerprint panels: the scanner is pressed as an action, the file's close as
-  // the OK.
-  const std::map<std::string, int> expected{
+  // the OK. Level 25's cash machine: a keypad on each of its two pages.
+  std::map<std::string, int> expected{
       {"joystick", 1},  {"lookPad", 1},  {"inputButton:Jump", 2}, {"inputButton:Sprint", 2}, {"inputButton:Fire1", 2},
       {"inputButton:Eating", 1},
       {"action", 3},    {"getIn", 1},    {"getOut", 1},           {"siren", 1},             {"nextLine", 1},
       {"confirm", 2},   {"skip", 1},     {"pause", 1},  {"steerLeft", 1},         {"steerRight", 1},
       {"accelerate", 1}, {"brake", 1},
   };
+  for (const char* key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Delete", "Enter", "Cancel"}) {
+    expected[std::string("keypadKey:") + key] = 2;
+  }
   EXPECT_EQ(found, expected);
 }
 
