@@ -25,7 +25,8 @@ constexpr double kLevelSeconds = 240;
 constexpr float kReach = 4.5f;
 
 // One piece: shown at the start or not (it changes once, to the other state, while she is
-// by it), and whether it turns once it shows.
+// by it), and whether it turns once it shows (what she carries turns with her, so only a
+// turning piece is looked at).
 struct Piece {
   const char* id;
   bool atStart;
@@ -92,7 +93,7 @@ TEST_P(DecorationLevelsTest, EachPieceChangesOnceWhereSheStandsAndStaysSo) {
     const Piece& piece = c.pieces[i];
     EXPECT_EQ(changes[i], 1) << piece.id << " changes this many times";
     EXPECT_EQ(was[i], !piece.atStart) << piece.id << " at the success box";
-    EXPECT_EQ(turned[i], piece.spins) << piece.id << " turns";
+    if (piece.spins) EXPECT_TRUE(turned[i]) << piece.id << " turns";
   }
 }
 
@@ -113,6 +114,14 @@ const DecorationCase kDecorationLevels[] = {
       {"rooms.station.hall.tree.lightPink", false, false},
       {"L31.treeStar", false, true},
       {"L31.doorTinsel", false, false}}},
+    {"GroceriesLevel24",
+     24,
+     {{"L24.shelfMilk", true, false},
+      {"L24.shelfBread", true, false},
+      {"L24.shelfFruit", true, false},
+      {"L24.basket.milk", false, false},
+      {"L24.basket.bread", false, false},
+      {"L24.basket.fruit", false, false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, DecorationLevelsTest, ::testing::ValuesIn(kDecorationLevels),
