@@ -93,7 +93,9 @@ TEST_P(DecorationLevelsTest, EachPieceChangesOnceWhereSheStandsAndStaysSo) {
     const Piece& piece = c.pieces[i];
     EXPECT_EQ(changes[i], 1) << piece.id << " changes this many times";
     EXPECT_EQ(was[i], !piece.atStart) << piece.id << " at the success box";
-    if (piece.spins) EXPECT_TRUE(turned[i]) << piece.id << " turns";
+    if (piece.spins) {
+      EXPECT_TRUE(turned[i]) << piece.id << " turns";
+    }
   }
 }
 
