@@ -299,6 +299,8 @@ TEST(MainSceneSuccessBox, CoinButtonRewardsAndShowsTheNewTotal) {
 TEST(MainSceneCameras, GameplayCameraFollowsThePlayerAndTheSuccessCameraTakesOver) {
   MainSceneFixture scene(24);
   ASSERT_TRUE(scene.loaded);
+  // After the opening shot, which places her and brings the gameplay camera back.
+  ASSERT_TRUE(scene.WaitForMissionBox());
   scene.w.Seconds(2.0);
   platform::GameObject& camera = scene.Object("mainCamera");
   const float away = platform::Distance(camera.position(), scene.Object("player").position());
