@@ -23,7 +23,7 @@ std::map<uint32_t, size_t> ColourCounts(const Picture& p, int bits) {
   std::map<uint32_t, size_t> counts;
   const int drop = 8 - bits;
   for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
-    ++counts[(uint32_t{p.rgb[i]} >> drop << 16) | (uint32_t{p.rgb[i + 1]} >> drop << 8) | (p.rgb[i + 2] >> drop)];
+    ++counts[(uint32_t{p.rgb[i]} >> drop << 16) | (uint32_t{p.rgb[i + 1]} >> drop << 8) | (uint32_t{p.rgb[i + 2]} >> drop)];
   }
   return counts;
 }
