@@ -42,6 +42,7 @@ bool IsTime(const std::string& text, double& out) {
 
 constexpr const char* kFooter = R"(Input file events: axis NAME VALUE | press BUTTON | release BUTTON | key KEY | click OBJECT-ID
   | touch down|move|up FINGER X Y (window pixels from the top-left, or fractions 0.0 to 1.0)
+  | wait OBJECT-ID (holds until that object is shown; the lines after it come as much later)
 Times of --seconds, --input and --dump-at count the seconds of the run; they agree with
 game time unless the game was paused (the run goes on while it is).
 Exit status: 0 at a normal end, 1 on a content error, 2 on a bad argument or input line,

@@ -155,7 +155,12 @@ void Session::RecordTouch(const autopilot::Touch& t) {
 }
 
 void Session::FeedScript() {
-  script_.FeedUntil(runTime_, touchSink_ ? touchSink_ : [this](const platform::InputScript::Event& e) { Touch(e); });
+  script_.FeedUntil(
+      runTime_, touchSink_ ? touchSink_ : [this](const platform::InputScript::Event& e) { Touch(e); },
+      [this](std::string_view id) {
+        const platform::GameObject* object = world_->FindById(id);
+        return object != nullptr && object->activeInHierarchy();
+      });
 }
 
 void Session::Step(double frameTime) {

@@ -126,6 +126,9 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
                : kind == "release" ? Event::Kind::Release
                : kind == "key" ? Event::Kind::Key : Event::Kind::Click;
       if (!(words >> e.name)) return fail("'" + kind + "' needs a name");
+    } else if (kind == "wait") {
+      e.kind = Event::Kind::Wait;
+      if (!(words >> e.name)) return fail("'wait' needs an object id");
     } else if (kind == "touch") {
       e.kind = Event::Kind::Touch;
       std::string id, x, y;
@@ -147,7 +150,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
       if (asFractions == 1) return fail("touch position '" + x + " " + y + "' mixes a fraction with pixels");
       e.fractions = asFractions == 2;
     } else {
-      return fail("unknown event '" + kind + "' (axis, press, release, key, click, touch)");
+      return fail("unknown event '" + kind + "' (axis, press, release, key, click, touch, wait)");
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' at the end of the line");
@@ -158,9 +161,19 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
   return std::nullopt;
 }
 
-void InputScript::FeedUntil(double time, const TouchSink& touches) {
-  while (next_ < events_.size() && events_[next_].time <= time + kTimeEpsilon) {
-    const Event& e = events_[next_++];
+void InputScript::FeedUntil(double time, const TouchSink& touches, const ShownProbe& shown) {
+  while (next_ < events_.size() && events_[next_].time + delay_ <= time + kTimeEpsilon) {
+    const Event& e = events_[next_];
+    if (e.kind == Event::Kind::Wait) {
+      // Shown by the time it is due, the wait moves nothing; held, it moves what follows
+      // by as long as it held.
+      if (!shown || !shown(e.name)) {
+        held_ = true;
+        return;
+      }
+      if (std::exchange(held_, false)) delay_ = time - e.time;
+    }
+    ++next_;
     switch (e.kind) {
       case Event::Kind::Axis: Input::SetAxis(e.name, e.value); break;
       case Event::Kind::Press: Input::PressButton(e.name); break;
@@ -170,6 +183,7 @@ void InputScript::FeedUntil(double time, const TouchSink& touches) {
       case Event::Kind::Touch:
         if (touches) touches(e);
         break;
+      case Event::Kind::Wait: break;
     }
   }
 }

@@ -92,15 +92,18 @@ class Input {
 };
 
 // A scripted input timeline, one event a line: `<time> <event>`, with the events
-// `axis NAME VALUE`, `press BUTTON`, `release BUTTON`, `key KEY`, `click OBJECT-ID` and
+// `axis NAME VALUE`, `press BUTTON`, `release BUTTON`, `key KEY`, `click OBJECT-ID`,
 // `touch down|move|up FINGER X Y` (a finger on the window: X and Y in window pixels from the
 // top-left corner, or, written with a decimal point and from 0 to 1, fractions of the
-// window's width and height). Blank lines and lines starting with '#' are skipped.
+// window's width and height) and `wait OBJECT-ID`: the script holds there until that object
+// is shown, and the clock of the lines after it restarts from the wait's own time at that
+// moment, so they keep their distance from what it waited for however long a load took.
+// Blank lines and lines starting with '#' are skipped.
 class InputScript {
  public:
   struct Event {
     double time = 0;
-    enum class Kind { Axis, Press, Release, Key, Click, Touch } kind = Kind::Press;
+    enum class Kind { Axis, Press, Release, Key, Click, Touch, Wait } kind = Kind::Press;
     std::string name;  // for a touch: "down", "move" or "up"
     float value = 0;
     int64_t finger = 0;
@@ -117,16 +120,21 @@ class InputScript {
   };
   // Where touches go (the front end or the session routes them); without one they are dropped.
   using TouchSink = std::function<void(const Event&)>;
+  // Whether the object of a `wait` line is shown now; without one a wait holds for good.
+  using ShownProbe = std::function<bool(std::string_view id)>;
   // Parses the text; on a bad line returns "<source>:<line>: what is wrong".
   static std::optional<std::string> Parse(std::string_view text, std::string_view source, InputScript& out);
-  // Feeds every event due at `time` (not yet fed) into Input, and touches to `touches`.
-  void FeedUntil(double time, const TouchSink& touches = {});
+  // Feeds every event due at `time` (not yet fed) into Input, and touches to `touches`,
+  // up to a wait whose object `shown` does not show yet.
+  void FeedUntil(double time, const TouchSink& touches = {}, const ShownProbe& shown = {});
   const std::vector<Event>& events() const { return events_; }
   bool Finished() const { return next_ >= events_.size(); }
 
  private:
   std::vector<Event> events_;
   size_t next_ = 0;
+  double delay_ = 0;    // how much later than written the lines after the last wait come
+  bool held_ = false;   // the next line is a wait that has held the script
 };
 
 }  // namespace platform

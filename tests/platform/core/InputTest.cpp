@@ -1,6 +1,9 @@
 // Input: the per-frame snapshot of buttons and keys, and scripted input.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "support/TestWorld.h"
 
 using namespace platform;
@@ -108,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(BadLines, InputScriptErrorTest,
                                            BadLine{"1 touch move 1 nan 10", "bad touch position 'nan'"},
                                            BadLine{"1 touch up 1 10 inf", "bad touch position 'inf'"},
                                            BadLine{"1 touch up 1 0.5 360", "mixes a fraction with pixels"},
-                                           BadLine{"1 touch up 1 10 10 10", "unexpected '10'"}));
+                                           BadLine{"1 touch up 1 10 10 10", "unexpected '10'"},
+                                           BadLine{"1 wait", "'wait' needs an object id"},
+                                           BadLine{"1 wait box now", "unexpected 'now'"}));
 
 TEST(InputScriptTest, TouchesGoToTheSinkInTimeOrderAndOtherwiseAreDropped) {
   TestWorld w;
@@ -132,5 +137,62 @@ TEST(InputScriptTest, TouchesGoToTheSinkInTimeOrderAndOtherwiseAreDropped) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_FALSE(script.events().back().fractions) << "40.5 is beyond 1: pixels";
 }
+
+// A wait holds the script until its object shows, and the lines after it then come as much
+// later as it held. Each case feeds frames of 0.25 s from 0 and says from which time each
+// object is shown, and at which time each press reaches Input.
+struct WaitCase {
+  const char* name;
+  const char* script;
+  std::map<std::string, double> shownFrom;  // an object not named here is never shown
+  bool probe;                                // whether the feeder can tell what is shown at all
+  std::map<std::string, double> fedAt;       // press, when it is fed (-1: never by 6 s)
+};
+
+class InputScriptWaitTest : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(InputScriptWaitTest, LinesAfterAWaitKeepTheirDistanceFromWhatItWaitedFor) {
+  const WaitCase& c = GetParam();
+  TestWorld w;
+  InputScript script;
+  ASSERT_FALSE(InputScript::Parse(c.script, "waits.txt", script));
+  std::map<std::string, double> fed;
+  for (int frame = 0; frame <= 24; ++frame) {
+    const double now = frame * 0.25;
+    const InputScript::ShownProbe probe = [&](std::string_view id) {
+      auto it = c.shownFrom.find(std::string(id));
+      return it != c.shownFrom.end() && now >= it->second;
+    };
+    script.FeedUntil(now, {}, c.probe ? probe : InputScript::ShownProbe{});
+    w.Frames(1);
+    for (const auto& [press, at] : c.fedAt) {
+      if (Input::GetButtonDown(press)) fed[press] = now;
+    }
+  }
+  for (const auto& [press, at] : c.fedAt) {
+    if (at < 0) {
+      EXPECT_FALSE(fed.contains(press)) << press << " at " << fed[press];
+    } else {
+      ASSERT_TRUE(fed.contains(press)) << press;
+      EXPECT_DOUBLE_EQ(fed[press], at) << press;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, InputScriptWaitTest,
+    ::testing::Values(
+        WaitCase{"ShownInTimeMovesNothing", "0.5 press A\n0.9 wait box\n1.5 press B\n", {{"box", 0.25}}, true,
+                 {{"A", 0.5}, {"B", 1.5}}},
+        WaitCase{"HeldMovesTheLinesAfterIt", "0.5 press A\n1 wait box\n1 press B\n1.5 press C\n",
+                 {{"box", 2.0}}, true, {{"A", 0.5}, {"B", 2.0}, {"C", 2.5}}},
+        WaitCase{"LinesOfTheSameTimeBeforeItGoAtOnce", "1 press A\n1 wait box\n1 press B\n", {{"box", 3.0}},
+                 true, {{"A", 1.0}, {"B", 3.0}}},
+        WaitCase{"TwoWaitsAddUp", "1 wait box\n2 press A\n2 wait box2\n3 press B\n",
+                 {{"box", 1.5}, {"box2", 3.25}}, true, {{"A", 2.5}, {"B", 4.25}}},
+        WaitCase{"NeverShownHoldsForGood", "0.5 press A\n1 wait box\n1.25 press B\n", {}, true,
+                 {{"A", 0.5}, {"B", -1}}},
+        WaitCase{"NoWayToTellHoldsForGood", "1 wait box\n1.25 press B\n", {{"box", 0}}, false, {{"B", -1}}}),
+    testing_support::CaseName{});
 
 }  // namespace
