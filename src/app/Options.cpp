@@ -34,11 +34,19 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc{} && ptr == end;
 }
 
-bool IsTime(const std::string& text, double& out) {
-  return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
-}
-
 [[noreturn]] void Fail(const std::string& message) { throw BadArgument(message); }
+
+// A time in seconds from 0 to a day for `option`, refused with `what` ("a time in seconds")
+// when it is no such number.
+double ReadTime(const std::string& option, const std::string& what, const std::string& text) {
+  double t = 0;
+  if (!ParseNumber(text, t) || !std::isfinite(t) || t < 0) Fail(option + " takes " + what + ", not '" + text + "'");
+  if (t > kMaxRunSeconds) {
+    Fail(option + " takes at most " + std::to_string(static_cast<long>(kMaxRunSeconds)) + " seconds (a day), not '" +
+         text + "'");
+  }
+  return t;
+}
 
 constexpr const char* kFooter = R"(Input file events: axis NAME VALUE | press BUTTON | release BUTTON | key KEY | click OBJECT-ID
   | touch down|move|up FINGER X Y (window pixels from the top-left, or fractions 0.0 to 1.0)
@@ -102,15 +110,14 @@ void Describe(CLI::App& cli, Options& out) {
     out.unlock = level;
   }, "open the levels up to N in the level selector before starting, as if those before it were played");
   value("--seconds", "S", [&out](const std::string& v) {
-    double s = 0;
-    if (!IsTime(v, s)) Fail("--seconds takes a number of seconds, not '" + v + "'");
-    out.seconds = s;
-  }, "how long a headless run lasts, in seconds (default 10)");
+    out.seconds = ReadTime("--seconds", "a number of seconds", v);
+  }, "how long a headless run lasts, in seconds, at most a day (default 10)");
   value("--frames", "N", [&out](const std::string& v) {
     long n = 0;
     if (!ParseNumber(v, n) || n < 0) Fail("--frames takes a number of frames, not '" + v + "'");
+    if (n > kMaxRunFrames) Fail("--frames takes at most " + std::to_string(kMaxRunFrames) + " frames, not '" + v + "'");
     out.frames = n;
-  }, "how long a headless run lasts, in frames");
+  }, "how long a headless run lasts, in frames, at most a day's at 1000 a second");
   value("--fps", "N", [&out](const std::string& v) {
     if (!ParseNumber(v, out.fps) || out.fps < 1 || out.fps > 1000) Fail("--fps takes 1 to 1000, not '" + v + "'");
   }, "fixed frame rate of a headless run, 1 to 1000 (default 60)");
@@ -124,9 +131,7 @@ void Describe(CLI::App& cli, Options& out) {
     if (!ParseNumber(v, out.seed)) Fail("--seed takes a whole number, not '" + v + "'");
   }, "seed of the random source (default 1)");
   value("--dump-at", "T", [&out](const std::string& v) {
-    double t = 0;
-    if (!IsTime(v, t)) Fail("--dump-at takes a time in seconds, not '" + v + "'");
-    out.dumpAt.push_back(t);
+    out.dumpAt.push_back(ReadTime("--dump-at", "a time in seconds", v));
   }, "print the scene tree and the UI as drawn as JSON at time T (may be repeated)");
   flag("--fullscreen", [&out] { out.fullscreen = true; }, "start the window full screen (F11 switches while playing)");
   flag("--windowed", [&out] { out.fullscreen = false; }, "start in a window (the default)");
@@ -150,7 +155,7 @@ void Describe(CLI::App& cli, Options& out) {
     out.screenshotFile = v;
   }, "draw the frame at game time --at into a PNG file and exit (fixed 1/60 s frames)");
   value("--at", "T", [&out](const std::string& v) {
-    if (!IsTime(v, out.screenshotAt)) Fail("--at takes a time in seconds, not '" + v + "'");
+    out.screenshotAt = ReadTime("--at", "a time in seconds", v);
   }, "the game time of --screenshot, in seconds (default 0)");
   value("--view", "NAME", [&out](const std::string& v) {
     if (v.empty()) Fail("--view needs a view name");

@@ -8,6 +8,13 @@
 
 namespace app {
 
+// The longest a run may be asked to last, and the latest time --at or --dump-at may name: a
+// day of the run's seconds. A longer time is refused on the command line before it becomes
+// a frame count.
+constexpr double kMaxRunSeconds = 24 * 60 * 60;
+// The most frames --frames may ask for: a day at the highest frame rate.
+constexpr long kMaxRunFrames = 24L * 60 * 60 * 1000;
+
 struct Options {
   bool headless = false;
   bool checkContent = false;
