@@ -13,9 +13,6 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-// The same rule the ad settings are checked with when they are read.
-bool IsValidPackageId(std::string_view id) { return platform::IsValidPackageId(id); }
-
 bool IsValidStoreName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
@@ -33,7 +30,7 @@ std::string PublisherPageUrl(std::string_view storeName) {
 }
 
 void OpenStorePage(platform::World& world, std::string_view packageId) {
-  if (!IsValidPackageId(packageId)) {
+  if (!platform::IsValidPackageId(packageId)) {
     platform::LogError("Store link refused: '" + std::string(packageId) + "' is not a store package id");
     return;
   }

@@ -12,9 +12,6 @@ class World;
 
 namespace game {
 
-// True for a store package id: dot-separated segments of ASCII letters, digits and
-// underscores, each starting with a letter, at least two segments.
-bool IsValidPackageId(std::string_view id);
 // True for a publisher's store name: not empty, only ASCII letters, digits, spaces, '.',
 // '_' and '-'.
 bool IsValidStoreName(std::string_view name);
@@ -24,7 +21,9 @@ std::string StorePageUrl(std::string_view packageId);
 // "market://search?q=pub:<storeName>"
 std::string PublisherPageUrl(std::string_view storeName);
 
-// Opens the store page of `packageId` through `world`; an invalid id is logged, not opened.
+// Opens the store page of `packageId` through `world`; an id that is not one by
+// platform::IsValidPackageId (the rule of the ad settings and the desktop's opener too) is
+// logged, not opened.
 void OpenStorePage(platform::World& world, std::string_view packageId);
 // Opens the publisher's listing; an invalid name is logged, not opened.
 void OpenPublisherPage(platform::World& world, std::string_view storeName);

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/simulated/AdConfig.h"
+
 extern char** environ;
 
 namespace desktop {
@@ -15,27 +17,12 @@ namespace {
 constexpr std::string_view kDetails = "market://details?id=";
 constexpr std::string_view kSearch = "market://search?q=pub:";
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 }  // namespace
 
-bool IsValidPackageId(std::string_view id) {
-  if (id.empty()) return false;
-  size_t start = 0;
-  while (true) {
-    size_t dot = id.find('.', start);
-    std::string_view seg = id.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    if (seg.empty() || !IsLetter(seg[0])) return false;
-    for (char c : seg) {
-      if (!IsWordChar(c)) return false;
-    }
-    if (dot == std::string_view::npos) return true;
-    start = dot + 1;
-  }
-}
-
 bool IsSafeStoreLink(std::string_view url) {
-  if (url.substr(0, kDetails.size()) == kDetails) return IsValidPackageId(url.substr(kDetails.size()));
+  // The rule the ad settings and the game's store links are checked with.
+  if (url.substr(0, kDetails.size()) == kDetails) return platform::IsValidPackageId(url.substr(kDetails.size()));
   if (url.substr(0, kSearch.size()) == kSearch) {
     std::string_view name = url.substr(kSearch.size());
     if (name.empty() || name.size() > 100) return false;

@@ -1,7 +1,7 @@
 // Store links the desktop hands to the system: "market://details?id=<package>" with a
-// package id of dot-separated segments (letters, digits, underscores, each segment
-// starting with a letter), or "market://search?q=pub:<publisher>" with a publisher name
-// of letters, digits, spaces, dots, dashes and underscores. Anything else is only logged.
+// package id as platform::IsValidPackageId has it (the rule the game's own links follow),
+// or "market://search?q=pub:<publisher>" with a publisher name of letters, digits, spaces,
+// dots, dashes and underscores. Anything else is only logged.
 #pragma once
 
 #include <string>
@@ -9,7 +9,6 @@
 
 namespace desktop {
 
-bool IsValidPackageId(std::string_view id);
 bool IsSafeStoreLink(std::string_view url);
 // Starts the system's opener (xdg-open) with the link as its one argument, without a
 // shell; returns false when the link is not safe or the opener cannot start.

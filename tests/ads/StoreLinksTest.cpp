@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/AdUnits.h"
+#include "desktop/UrlOpener.h"
 #include "platform/simulated/AdConfig.h"
 #include "support/TestWorld.h"
 
@@ -20,7 +21,13 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.text << '"';
 
 class PackageIdTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(PackageIdTest, FollowsTheStoreRules) { EXPECT_EQ(game::IsValidPackageId(GetParam().text), GetParam().valid); }
+// The game's store links, its ad settings and the desktop's opener hold one rule: the
+// desktop opens the store page of exactly the ids the game takes.
+TEST_P(PackageIdTest, FollowsTheStoreRules) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(platform::IsValidPackageId(c.text), c.valid);
+  EXPECT_EQ(desktop::IsSafeStoreLink(game::StorePageUrl(c.text)), c.valid);
+}
 
 INSTANTIATE_TEST_SUITE_P(Store, PackageIdTest,
                          ::testing::Values(TextCase{"com.example.game", true}, TextCase{"a.b", true},
@@ -87,10 +94,10 @@ TEST(AdUnitsTest, EachValueComesFromItsOwnSetting) {
 // The shipped configuration must give links the game will actually open.
 TEST(AdUnitsTest, ShippedConfigurationGivesOpenableStoreLinks) {
   const game::AdUnits units = game::AdUnits::FromConfig(platform::LoadAdConfig(platform::FindConfigPath("ads.toml", "")));
-  EXPECT_TRUE(game::IsValidPackageId(units.GAME_BUNDLE)) << units.GAME_BUNDLE;
+  EXPECT_TRUE(platform::IsValidPackageId(units.GAME_BUNDLE)) << units.GAME_BUNDLE;
   EXPECT_TRUE(game::IsValidStoreName(units.PUBLISHER_NAME)) << units.PUBLISHER_NAME;
   EXPECT_FALSE(units.PROMOTION_PACKAGES.empty());
-  for (const std::string& id : units.PROMOTION_PACKAGES) EXPECT_TRUE(game::IsValidPackageId(id)) << id;
+  for (const std::string& id : units.PROMOTION_PACKAGES) EXPECT_TRUE(platform::IsValidPackageId(id)) << id;
   EXPECT_FALSE(units.VIDEO_ADS_ID.empty());
   EXPECT_FALSE(units.MAIN_BANNER.empty());
   EXPECT_FALSE(units.MAIN_SUCCESSSBANNER.empty());
