@@ -43,7 +43,9 @@ std::string FindDataDir(const Options& options) {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
     return (fs::path(home) / ".local" / "share" / kDataFolderName).string();
   }
-  return (fs::current_path() / kDataFolderName).string();
+  std::error_code ec;
+  fs::path here = fs::current_path(ec);  // fails when the working folder is gone
+  return (ec ? fs::path(kDataFolderName) : here / kDataFolderName).string();
 }
 
 int CheckContent(const std::string& contentDir, std::ostream& out, std::ostream& err) {

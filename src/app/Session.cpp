@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "app/AxisGate.h"
 #include "app/Runner.h"
 #include "autopilot/Autopilot.h"
 #include "cutscenes/View.h"
 #include "platform/simulated/AdConfig.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneLoader.h"
@@ -43,14 +43,12 @@ Session::~Session() {
 
 int Session::Start() {
   if (!options_.inputFile.empty()) {
-    std::ifstream in(options_.inputFile, std::ios::binary);
-    if (!in) {
-      err_ << "cannot read the input file '" << options_.inputFile << "'\n";
+    std::string text;
+    if (auto problem = ReadRegularFile(options_.inputFile, kMaxReadFileBytes, text)) {
+      err_ << "cannot read the input file '" << options_.inputFile << "': " << *problem << '\n';
       return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (auto problem = InputScript::Parse(text.str(), options_.inputFile, script_)) {
+    if (auto problem = InputScript::Parse(text, options_.inputFile, script_)) {
       err_ << *problem << '\n';
       return 2;
     }

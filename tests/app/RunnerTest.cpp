@@ -1,5 +1,6 @@
 // The headless runner and the content check, run in-process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,32 @@ TEST_F(RunnerTest, BadInputLineStopsBeforeRunning) {
   std::string input = Write("moves.txt", "0.5 press Jump\n1 fly\n");
   EXPECT_EQ(Run({"--headless", "--scene", "Town", "--input", input}), 2);
   EXPECT_NE(err_.str().find("moves.txt:2: unknown event 'fly'"), std::string::npos) << err_.str();
+}
+
+// An input file that is no regular file of sane size stops the run before it starts, saying
+// what it is, and never blocks on a FIFO or reads an endless device.
+TEST_F(RunnerTest, InputThatIsNoSaneFileStopsBeforeRunning) {
+  const std::string fifo = (dir_ / "fifo.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = (dir_ / "zero.txt").string();
+  fs::create_symlink("/dev/zero", zero);
+  const std::string large = Write("large.txt", "0.5 press Jump\n");
+  fs::resize_file(large, platform::kMaxReadFileBytes + 1);
+  const struct {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {dir_.string(), "a folder, not a regular file"},
+      {fifo, "a FIFO, not a regular file"},
+      {zero, "a character device, not a regular file"},
+      {large, "larger than the limit of 16777216 bytes"},
+      {(dir_ / std::string(300, 'n')).string(), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    err_.str("");
+    EXPECT_EQ(Run({"--headless", "--scene", "Town", "--input", c.path}), 2) << c.path;
+    EXPECT_EQ(err_.str(), "cannot read the input file '" + c.path + "': " + c.problem + "\n");
+  }
 }
 
 TEST_F(RunnerTest, LevelOptionIsStoredBeforeStarting) {

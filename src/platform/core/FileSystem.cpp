@@ -1,9 +1,11 @@
 #include "platform/core/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -141,6 +143,90 @@ FileStatus PosixFileSystem::SyncDirectory(const std::string& dir) {
   FileStatus status = result < 0 ? ErrnoFailure(errno, "fsync folder", path) : FileStatus::Ok();
   ::close(fd);
   return status;
+}
+
+namespace {
+
+std::string KindOfNonRegular(mode_t mode) {
+  const char* kind = S_ISDIR(mode)    ? "a folder"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "something";
+  return std::string(kind) + ", not a regular file";
+}
+
+std::string TooLarge(size_t maxBytes) { return "larger than the limit of " + std::to_string(maxBytes) + " bytes"; }
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents) {
+  contents.clear();
+  // Non-blocking, so that opening a FIFO returns at once; its type is then refused on the
+  // open descriptor, so what is read is what was checked.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return ErrnoText(errno);
+  std::optional<std::string> problem;
+  struct stat info {};
+  if (::fstat(fd, &info) < 0) {
+    problem = ErrnoText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = KindOfNonRegular(info.st_mode);
+  } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    problem = TooLarge(maxBytes);
+  } else {
+    contents.reserve(static_cast<size_t>(info.st_size));
+  }
+  char buffer[16384];
+  while (!problem) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno != EINTR) problem = ErrnoText(errno);
+    } else if (static_cast<size_t>(n) > maxBytes - contents.size()) {
+      problem = TooLarge(maxBytes);  // it grew while being read
+    } else {
+      contents.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (problem) contents.clear();
+  return problem;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+std::optional<std::string> ListFolder(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (folder == nullptr) return ErrnoText(errno);
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(folder);
+  if (error != 0) {
+    names.clear();
+    return ErrnoText(error);
+  }
+  std::sort(names.begin(), names.end());
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -98,5 +100,29 @@ class NullFileSystem final : public FileSystem {
   FileStatus Remove(const std::string&) override { return FileStatus::Ok(); }
   FileStatus SyncDirectory(const std::string&) override { return FileStatus::Ok(); }
 };
+
+// Files named from outside the program (the command line, the content, the environment)
+// are reached only through the calls below, which report every failure as a value and
+// never throw or block: a path past the file system's limits, a folder where a file is
+// expected, a FIFO, a device or an endless file are all plain errors.
+
+// The most a content file, an input file or a configuration file may hold: 16 MiB, far
+// above any real one (docs/architecture.md, "Files").
+constexpr size_t kMaxReadFileBytes = size_t{16} << 20;
+
+// Reads the whole of `path` into `contents` if it is a regular file (links followed) of at
+// most `maxBytes` bytes. Otherwise returns what is wrong, without the path, for the caller
+// to name it as it shows it: "a folder, not a regular file", "File name too long",
+// "larger than the limit of 16777216 bytes", ...; `contents` is then empty. A FIFO or a
+// device is never read from, and opening one never blocks.
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents);
+
+// True when `path` names something that exists (links followed); false on any error,
+// a path too long included.
+bool PathExists(const std::string& path);
+
+// The names in the folder `dir` (without "." and ".."), sorted. Returns what is wrong when
+// it cannot be listed (missing, not a folder, path too long); `names` is then empty.
+std::optional<std::string> ListFolder(const std::string& dir, std::vector<std::string>& names);
 
 }  // namespace platform

@@ -23,13 +23,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <toml++/toml.h>
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 #include "platform/scene/FieldCodecs.h"
 #include "platform/scene/World.h"
@@ -96,14 +95,6 @@ DataValue Convert(const toml::node& node, const std::string& file) {
       break;
   }
   return v;
-}
-
-std::string ReadText(const fs::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A sprite's `picture`: the name of one of the pictures the game draws itself.
@@ -239,10 +230,9 @@ class TomlSceneStager final : public SceneStager {
     std::string display = Display(q.path);
     std::string text = q.text;
     if (!q.fromText) {
-      bool ok = false;
-      text = ReadText(q.path, ok);
-      if (!ok) {
-        ctx_.Error(q.from.file.empty() ? SourcePlace{display, 0, 0} : q.from, "cannot read '" + display + "'");
+      if (std::optional<std::string> problem = ReadRegularFile(q.path.string(), kMaxReadFileBytes, text)) {
+        ctx_.Error(q.from.file.empty() ? SourcePlace{display, 0, 0} : q.from,
+                   "cannot read '" + display + "': " + *problem);
         files_.push_back({display, {}, {}});
         return;
       }
@@ -269,8 +259,12 @@ class TomlSceneStager final : public SceneStager {
         fs::path target = (base / item->stringValue).lexically_normal();
         std::error_code ec;
         fs::path canonicalTarget = fs::weakly_canonical(target, ec);
+        if (ec) {
+          ctx_.Error(item->place, "cannot read include '" + item->stringValue + "': " + ec.message());
+          continue;
+        }
         fs::path canonicalRoot = fs::weakly_canonical(contentDir_, ec);
-        if (fs::path(item->stringValue).is_absolute() || !IsPathInside(canonicalTarget, canonicalRoot)) {
+        if (ec || fs::path(item->stringValue).is_absolute() || !IsPathInside(canonicalTarget, canonicalRoot)) {
           ctx_.Error(item->place, "include '" + item->stringValue + "' leaves the content folder");
           continue;
         }
@@ -653,14 +647,12 @@ SceneLibrary::SceneLibrary(World& world, std::string contentDir) : world_(world)
   // twice is an error (the two lists would disagree about it).
   std::vector<fs::path> files;
   fs::path root(contentDir_);
-  if (fs::exists(root / "assets.toml")) files.push_back(root / "assets.toml");
-  std::error_code ec;
-  std::vector<fs::path> more;
-  for (const auto& entry : fs::directory_iterator(root / "assets", ec)) {
-    if (entry.path().extension() == ".toml") more.push_back(entry.path());
+  if (PathExists((root / "assets.toml").string())) files.push_back(root / "assets.toml");
+  std::vector<std::string> names;
+  ListFolder((root / "assets").string(), names);  // no folder: no more lists
+  for (const std::string& name : names) {
+    if (fs::path(name).extension() == ".toml") files.push_back(root / "assets" / name);
   }
-  std::sort(more.begin(), more.end());
-  files.insert(files.end(), more.begin(), more.end());
   for (const fs::path& file : files) ReadAssetFile(file);
 }
 
@@ -668,11 +660,10 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
   std::error_code ec;
   fs::path rel = fs::relative(path, contentDir_, ec);
   const std::string display = ec ? path.string() : rel.generic_string();
-  bool ok = false;
-  std::string text = ReadText(path, ok);
+  std::string text;
   DataValue root;
-  if (!ok) {
-    assetErrors_.push_back({{display, 0, 0}, "cannot read the asset list"});
+  if (std::optional<std::string> problem = ReadRegularFile(path.string(), kMaxReadFileBytes, text)) {
+    assetErrors_.push_back({{display, 0, 0}, "cannot read the asset list: " + *problem});
     return;
   }
   if (!ParseToml(text, display, root, assetErrors_)) return;
@@ -757,10 +748,11 @@ void SceneLibrary::ReadMaterial(const std::string& name, const DataValue& entry,
 }
 
 std::vector<std::string> SceneLibrary::SceneNames() const {
+  std::vector<std::string> files;
+  ListFolder((fs::path(contentDir_) / "scenes").string(), files);  // no folder: no scenes
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(fs::path(contentDir_) / "scenes", ec)) {
-    if (entry.path().extension() == ".toml") names.push_back(entry.path().stem().string());
+  for (const std::string& file : files) {
+    if (fs::path(file).extension() == ".toml") names.push_back(fs::path(file).stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -771,13 +763,15 @@ std::unique_ptr<SceneStager> SceneLibrary::Begin(const std::string& name) {
   auto stager = std::make_unique<TomlSceneStager>(world_, assets_, root, name, assetErrors_);
   bool plain = !name.empty() && name.find_first_of("/\\.") == std::string::npos;
   fs::path file = root / "scenes" / (name + ".toml");
-  if (!plain || !fs::exists(file)) {
+  if (!plain || !PathExists(file.string())) {
     std::vector<ContentError> errors = assetErrors_;
     errors.push_back({{"scenes/" + name + ".toml", 0, 0}, "no scene named '" + name + "'"});
     stager = std::make_unique<TomlSceneStager>(world_, assets_, root, name, std::move(errors));
     return stager;
   }
-  stager->QueueFile(fs::weakly_canonical(file), {});
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(file, ec);
+  stager->QueueFile(ec ? file : canonical, {});
   return stager;
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include <toml++/toml.h>
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -249,19 +249,17 @@ std::vector<ContentError> ParseAdConfig(std::string_view text, const std::string
 
 AdConfig LoadAdConfig(const std::string& path) {
   AdConfig config;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!PathExists(path)) {
     LogWarning("Ads config: no file at " + path + "; using the default ad settings");
     return config;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    LogError("Ads config: could not read " + path + "; using the default ad settings");
+  std::string text;
+  if (std::optional<std::string> problem = ReadRegularFile(path, kMaxReadFileBytes, text)) {
+    LogError("Ads config: could not read " + path + ": " + *problem + "; using the default ad settings");
     return config;
   }
   std::vector<ContentError> errors;
-  if (!ParseInto(text.str(), path, config, errors)) {
+  if (!ParseInto(text, path, config, errors)) {
     LogError("Ads config: " + errors.front().Text() + "; using the default ad settings");
     return config;
   }

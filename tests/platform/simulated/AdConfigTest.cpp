@@ -3,6 +3,7 @@
 #include "platform/simulated/AdConfig.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -150,6 +152,31 @@ TEST(AdConfigTest, MalformedFileIsLoggedWithItsPlaceAndDefaultsUsed) {
   EXPECT_EQ(config.main.fill, kDefaults.main.fill);
   EXPECT_TRUE(DebugLog::Get().Contains("Ads config: " + path.string() + ":3:")) << DebugLog::Get().Lines().back().text;
   EXPECT_TRUE(DebugLog::Get().Contains("using the default ad settings"));
+}
+
+// A settings file that is no regular file is logged as a fault and the defaults are used;
+// a FIFO never blocks the start.
+TEST(AdConfigTest, WhatIsNoRegularFileIsLoggedAndDefaultsUsed) {
+  testing_support::TempFolder dir("ads-config");
+  const std::string fifo = (dir.path() / "fifo.toml").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {dir.path().string(), "a folder, not a regular file"},
+      {fifo, "a FIFO, not a regular file"},
+      {"/dev/zero", "a character device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    DebugLog::Get().Clear();
+    AdConfig config = LoadAdConfig(c.path);
+    EXPECT_EQ(config.main.fill, kDefaults.main.fill);
+    EXPECT_EQ(DebugLog::Get().Count(LogLevel::Error), 1);
+    EXPECT_TRUE(DebugLog::Get().Contains("Ads config: could not read " + c.path + ": " + c.problem +
+                                         "; using the default ad settings"))
+        << DebugLog::Get().Lines().back().text;
+  }
 }
 
 TEST(AdConfigTest, PackageIdRules) {
