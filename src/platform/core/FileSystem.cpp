@@ -161,10 +161,15 @@ std::string TooLarge(size_t maxBytes) { return "larger than the limit of " + std
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
+// The system would read such a name only up to the NUL, as the name of another file.
+constexpr std::string_view kNulInName = "the name holds a NUL byte";
+bool HoldsNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 }  // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents) {
   contents.clear();
+  if (HoldsNul(path)) return std::string(kNulInName);
   // Non-blocking, so that opening a FIFO returns at once; its type is then refused on the
   // open descriptor, so what is read is what was checked.
   int fd;
@@ -202,11 +207,12 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
 
 bool PathExists(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  return !HoldsNul(path) && ::stat(path.c_str(), &info) == 0;
 }
 
 std::optional<std::string> ListFolder(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
+  if (HoldsNul(dir)) return std::string(kNulInName);
   DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
   if (folder == nullptr) return ErrnoText(errno);
   int error = 0;

@@ -113,16 +113,17 @@ constexpr size_t kMaxReadFileBytes = size_t{16} << 20;
 // Reads the whole of `path` into `contents` if it is a regular file (links followed) of at
 // most `maxBytes` bytes. Otherwise returns what is wrong, without the path, for the caller
 // to name it as it shows it: "a folder, not a regular file", "File name too long",
-// "larger than the limit of 16777216 bytes", ...; `contents` is then empty. A FIFO or a
-// device is never read from, and opening one never blocks.
+// "larger than the limit of 16777216 bytes", "the name holds a NUL byte", ...; `contents`
+// is then empty. A FIFO or a device is never read from, and opening one never blocks.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string& contents);
 
 // True when `path` names something that exists (links followed); false on any error,
-// a path too long included.
+// a path too long or a name holding a NUL byte included.
 bool PathExists(const std::string& path);
 
 // The names in the folder `dir` (without "." and ".."), sorted. Returns what is wrong when
-// it cannot be listed (missing, not a folder, path too long); `names` is then empty.
+// it cannot be listed (missing, not a folder, path too long, a NUL in it); `names` is then
+// empty.
 std::optional<std::string> ListFolder(const std::string& dir, std::vector<std::string>& names);
 
 }  // namespace platform

@@ -256,6 +256,11 @@ class TomlSceneStager final : public SceneStager {
           ctx_.Error(item->place, "include takes file names, found " + std::string(DataValue::KindName(item->kind)));
           continue;
         }
+        if (item->stringValue.find('\0') != std::string::npos) {
+          // Resolved up to the NUL, it would name another file.
+          ctx_.Error(item->place, "cannot read an include: the name holds a NUL byte");
+          continue;
+        }
         fs::path target = (base / item->stringValue).lexically_normal();
         std::error_code ec;
         fs::path canonicalTarget = fs::weakly_canonical(target, ec);

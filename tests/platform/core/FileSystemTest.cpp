@@ -80,6 +80,9 @@ const ReadCase kReadCases[] = {
      "File name too long"},
     {"PathTooLong", [](const TempFolder& d) { return LongPath(d.path()); }, 100, "", "File name too long"},
     {"EmptyPath", [](const TempFolder&) { return std::string(); }, 100, "", "No such file or directory"},
+    // Read up to the NUL, the name would be that of the file before it.
+    {"NulInTheName", [](const TempFolder& d) { return d.Write("a.txt", "other") + std::string(1, '\0') + "b"; }, 100,
+     "", "the name holds a NUL byte"},
 };
 
 class ReadRegularFileTest : public ::testing::TestWithParam<ReadCase> {};
@@ -113,6 +116,7 @@ TEST(PathExistsTest, SaysFalseForWhatCannotBeThereInsteadOfFailing) {
   EXPECT_FALSE(PathExists(LongPath(dir.path())));
   EXPECT_FALSE(PathExists(file + "/below-a-file"));
   EXPECT_FALSE(PathExists(""));
+  EXPECT_FALSE(PathExists(file + std::string(1, '\0') + "b"));
 }
 
 TEST(ListFolderTest, ListsTheNamesSortedOrSaysWhyNot) {
@@ -130,6 +134,7 @@ TEST(ListFolderTest, ListsTheNamesSortedOrSaysWhyNot) {
       {(dir.path() / "a.toml").string(), "Not a directory"},
       {(dir.path() / kLongName).string(), "File name too long"},
       {LongPath(dir.path()), "File name too long"},
+      {dir.path().string() + std::string(1, '\0') + "c", "the name holds a NUL byte"},
   };
   for (const auto& c : cases) {
     names = {"left from before"};

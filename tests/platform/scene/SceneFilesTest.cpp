@@ -81,6 +81,12 @@ const FileCase kFileCases[] = {
     {"IncludePathPastThePathLimit",
      [](const TempFolder& c) { c.Write("scenes/S.toml", "include = [\"" + LongRelativePath() + "\"]\n"); }, "S",
      "scenes/S.toml", 1, "File name too long"},
+    {"IncludeNameHoldsANul",
+     [](const TempFolder& c) {
+       c.Write("scenes/S.toml", "include = [\"../parts/a.toml\\u0000.more\"]\n");
+       c.Write("parts/a.toml", "[[node]]\nid = \"a\"\n");  // what the name reads as up to the NUL
+     },
+     "S", "scenes/S.toml", 1, "the name holds a NUL byte"},
     {"AssetListIsAFolder", [](const TempFolder& c) {
        fs::create_directories(c.path() / "assets.toml");
        c.Write("scenes/S.toml", "");
