@@ -216,8 +216,14 @@ void World::DestroyNow(const std::vector<GameObject*>& objects, const std::vecto
     std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   if (objects.empty()) return;
+  // Each surviving parent drops all its removed children in one pass: a frame that removes
+  // many siblings stays linear in their number.
+  std::unordered_set<GameObject*> parents;
   for (GameObject* o : objects) {
-    if (o->parent_ != nullptr && deadObjects.count(o->parent_) == 0) std::erase(o->parent_->children_, o);
+    if (o->parent_ != nullptr && deadObjects.count(o->parent_) == 0) parents.insert(o->parent_);
+  }
+  for (GameObject* parent : parents) {
+    std::erase_if(parent->children_, [&](GameObject* child) { return deadObjects.count(child) != 0; });
   }
   std::erase_if(objects_, [&](GameObject* o) { return deadObjects.count(o) != 0; });
   // Children are destroyed after their parents' components are gone: destroy leaves first.

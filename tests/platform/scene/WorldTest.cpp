@@ -154,6 +154,26 @@ TEST_F(WorldTest, DestroyingParentRemovesChildrenAndDelayedDestroyWaits) {
   EXPECT_FALSE(laterRef);
 }
 
+TEST_F(WorldTest, RemovingSomeSiblingsKeepsTheOthersInOrder) {
+  GameObject& parent = w.Make("parent");
+  GameObject& other = w.Make("other");
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(&w.Make("kid" + std::to_string(i), &parent));
+  GameObject& cousin = w.Make("cousin", &other);
+  GameObject& grandchild = w.Make("grandchild", kids[3]);
+  w.Frames(1);
+  // Out of order, with one of them also under a removed parent, and one from another family.
+  for (int i : {4, 1, 3}) w->Destroy(*kids[static_cast<size_t>(i)]);
+  w->Destroy(grandchild);
+  w.Frames(1);
+  EXPECT_EQ(parent.children(), (std::vector<GameObject*>{kids[0], kids[2], kids[5]}));
+  EXPECT_EQ(other.children(), (std::vector<GameObject*>{&cousin}));
+  w->Destroy(*kids[5]);
+  w->Destroy(*kids[0]);
+  w.Frames(1);
+  EXPECT_EQ(parent.children(), (std::vector<GameObject*>{kids[2]}));
+}
+
 TEST_F(WorldTest, DestroyingAComponentKeepsItsObject) {
   GameObject& o = w.Make("o");
   CoreProbe& p = Probe(o, "p");
