@@ -7,8 +7,8 @@
 #   - a frame with N routines waiting on a timer, and the frame in which they all resume;
 #   - N objects made (each with that callback) in one frame and freed in the next;
 # at N = 1,000, 10,000 and 50,000; then launch to the first frame, whole process: our game
-# headless (the main menu, all its content loaded) against the engine's empty project
-# (one bare node), each quitting after one frame.
+# headless, into the main menu (as it starts) and into level 0 (the largest), against the
+# engine's empty project (one bare node), each quitting after one frame.
 # Both sides run frames of a fixed 1/60 s one after another with no wait, each timed on
 # its own; a run's figure is the median over its measured frames after a warm-up (the
 # objects case: the median pair of frames). The table shows the median over the runs of
@@ -99,8 +99,8 @@ done
 # Launch: wall time from the start of the process to its exit after one frame (the clock
 # read around /usr/bin/time, the same on both sides), and the peak resident memory.
 launch() {
-  local side="$1" start end
-  shift
+  local side="$1" what="$2" start end
+  shift 2
   start="$(date +%s%N)"
   /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$@" >"$work/launch.log" 2>&1 || {
     echo "$side launch failed:" >&2
@@ -108,17 +108,21 @@ launch() {
     exit 1
   }
   end="$(date +%s%N)"
-  echo "$side launch 0 wall_ms $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')" >>"$figures"
-  echo "$side launch 0 rss_mb $(awk -F: '/Maximum resident/ {print $2 / 1024}' "$work/time.txt")" >>"$figures"
+  echo "$side launch 0 ${what}_ms $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')" >>"$figures"
+  echo "$side launch 0 ${what}_mb $(awk -F: '/Maximum resident/ {print $2 / 1024}' "$work/time.txt")" >>"$figures"
 }
 echo "launch: $runs runs a side, after one of each not counted" >&2
-ours_launch=("$build/game" --headless --frames 1 --data-dir "$work/game-data")
-engine_launch=(godot3-server --path "$work/empty" --quit)
-"${ours_launch[@]}" >/dev/null 2>&1
-"${engine_launch[@]}" >/dev/null 2>&1
+ours_menu=("$build/game" --headless --frames 1 --data-dir "$work/game-data")
+ours_level=("${ours_menu[@]}" --scene MainScene --level 0)
+engine_empty=(godot3-server --path "$work/empty" --quit)
+for run in ours_menu ours_level engine_empty; do
+  declare -n cmd="$run"
+  "${cmd[@]}" >/dev/null 2>&1
+done
 for r in $(seq 1 "$runs"); do
-  launch ours "${ours_launch[@]}"
-  launch engine "${engine_launch[@]}"
+  launch ours menu "${ours_menu[@]}"
+  launch ours level "${ours_level[@]}"
+  launch engine empty "${engine_empty[@]}"
 done
 
 echo
@@ -131,9 +135,10 @@ awk '
     for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
     return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
   }
-  function line(label, n, kind, key,   o, e) {
+  function line(label, n, kind, key, engineKey,   o, e) {
+    if (engineKey == "") engineKey = key
     if (!(("ours " kind " " n " " key) in v)) return
-    o = median(v["ours " kind " " n " " key]); e = median(v["engine " kind " " n " " key])
+    o = median(v["ours " kind " " n " " key]); e = median(v["engine " kind " " n " " engineKey])
     printf "%-42s %7s %11.2f %11.2f %11.1f\n", label, (n == 0 ? "" : n), o, e, (o > 0 ? e / o : 0)
   }
   function row(label, kind, key,   i) { for (i = 1; i <= ns; i++) line(label, order[i], kind, key) }
@@ -146,6 +151,8 @@ awk '
     row("frame, N routines waiting (us)", "routines", "frame_us")
     row("frame resuming N routines (us)", "routines", "fire_us")
     row("N objects made and freed, 2 frames (us)", "objects", "cycle_us")
-    line("launch to exit after one frame (ms)", 0, "launch", "wall_ms")
-    line("launch, peak resident memory (MB)", 0, "launch", "rss_mb")
+    line("launch, menu / empty project (ms)", 0, "launch", "menu_ms", "empty_ms")
+    line("launch, level 0 / empty project (ms)", 0, "launch", "level_ms", "empty_ms")
+    line("launch, menu / empty project, peak (MB)", 0, "launch", "menu_mb", "empty_mb")
+    line("launch, level 0 / empty project, peak (MB)", 0, "launch", "level_mb", "empty_mb")
   }' sizes="$sizes" "$figures"
