@@ -18,8 +18,8 @@
 #   objects   in each even frame, N child nodes made (each with the ticker script) and
 #             added; in the next frame, after each ran its _process once, every one of
 #             them queued for freeing, newest first; the figure is the median of the two
-#             frames together. (Newest first, the engine drops each from its parent's
-#             list in constant time; oldest first that is quadratic.)
+#             frames together. (Newest first: oldest first, the engine's cost grows
+#             with the square of N.)
 # It prints one line "figures case=... n=... key=value ..." (microseconds), or a line
 # "figures error: ..." and quits with status 1 when the work was not done as asked.
 extends Node
