@@ -1,11 +1,16 @@
 // The story's last levels as the player sees them. Level 30: each prisoner stands idle
 // until she has talked to him and sweeps from the moment the talk is over, never before;
-// at the end all three sweep. Level 34: the story ends on the final panel, not the success
+// at the end all three sweep. Level 32: the gifts go to the three prisoners in their cells,
+// then to the chief, each one appearing in his hands only once she stands in front of him,
+// in that order. Level 34: the story ends on the final panel, not the success
 // box, and its button leads to the level selector.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autopilot/Autopilot.h"
 #include "levelcontrol/CLProgress.h"
@@ -65,6 +70,49 @@ TEST_F(StoryEndingLevelsTest, EachPrisonerSweepsOnceHisTalkIsOver) {
     EXPECT_EQ(Part<platform::Animator>(sweeper).currentState(), "sweep") << sweeper;
     EXPECT_TRUE(Shows(sweeper + ".handle")) << sweeper << " has his broom";
   }
+}
+
+TEST_F(StoryEndingLevelsTest, TheGiftsGoToThePrisonersInTheirCellsThenToTheChief) {
+  Start(32);
+  // Holder, the step where she hands it over, and the cell he is in (none for the chief).
+  struct Gift {
+    std::string holder;
+    std::string step;
+    std::string cell;
+  };
+  const std::vector<Gift> gifts = {{"L32.prisoner1", "L32.giftCell1", "rooms.station.cells.north"},
+                                   {"L32.prisoner2", "L32.giftCell2", "rooms.station.cells.south"},
+                                   {"L32.prisoner3", "L32.giftCell3", "rooms.station.cells.south"},
+                                   {"L32.chief", "L32.chiefTalk", ""}};
+  // A cell reaches 6 m back from its bars (its local -z) and 2 m to each side.
+  const auto insideCell = [&](const std::string& holder, const std::string& cell) {
+    const platform::Vec3 local = world_->FindById(cell)->InverseTransformPoint(world_->FindById(holder)->position());
+    return std::abs(local.x) < 2.0f && local.z < 0.0f && local.z > -6.0f;
+  };
+  std::vector<platform::Vec3> stepAt;  // the steps remove themselves once done
+  for (const Gift& gift : gifts) {
+    ASSERT_TRUE(Exists(gift.holder) && Exists(gift.holder + ".gift") && Exists(gift.step)) << gift.holder;
+    stepAt.push_back(world_->FindById(gift.step)->position());
+    if (!gift.cell.empty()) {
+      EXPECT_TRUE(insideCell(gift.holder, gift.cell)) << gift.holder << " stands in " << gift.cell;
+    }
+  }
+  std::size_t given = 0;
+  for (int frame = 0; frame < kLevelSeconds * 60 && !pilot_->Done(); ++frame) {
+    Step();
+    for (std::size_t n = 0; n < gifts.size(); ++n) {
+      if (!Shows(gifts[n].holder + ".gift") || n < given) continue;
+      EXPECT_EQ(n, given) << gifts[n].holder << "'s gift shows before the one given first";
+      // She is in the step's volume (3 m square; her body reaches half a metre) as his gift appears.
+      const platform::Vec3 her = world_->FindById("player")->position();
+      const platform::Vec3 at = stepAt[n];
+      EXPECT_LT(std::max(std::abs(her.x - at.x), std::abs(her.z - at.z)), 2.0f)
+          << gifts[n].holder << "'s gift shows while she is away from " << gifts[n].step;
+      given = n + 1;
+    }
+  }
+  ASSERT_EQ(pilot_->ExitCode(), 0) << pilot_->Summary();
+  EXPECT_EQ(given, gifts.size());
 }
 
 TEST_F(StoryEndingLevelsTest, TheLastLevelEndsOnTheFinalPanelWhichLeadsToTheSelector) {
