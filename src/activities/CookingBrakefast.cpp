@@ -6,7 +6,10 @@
 // task camera takes the view from her.
 //
 // Unlike the washroom task, leaving the volume keeps the handlers on the action button:
-// each entry adds one more, and one press then runs the task once per handler.
+// each entry adds one more, and one press then runs the task once per handler. Once
+// AfterFade has run, coming back offers nothing and a press starts nothing: a start then
+// would leave the view on the task camera for good, its own AfterFade falling after the
+// object is gone.
 #include "activities/CookingBrakefast.h"
 
 #include "activities/ActivityTask.h"
@@ -19,7 +22,7 @@ namespace game {
 void CookingBrakefast::OnEnable() { StepHint::MarkerShown(gameObject()); }
 
 void CookingBrakefast::OnTriggerEnter(platform::Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+  if (done_ || !other.gameObject().CompareTag("Player")) return;
   ActionButton->gameObject().SetActive(true);
   StepHint::Offer(HintKind::Action, gameObject());
   ActionButton->AddListener(*this, [this] { WashHand(); });
@@ -31,6 +34,7 @@ void CookingBrakefast::OnTriggerExit(platform::Collider& other) {
 }
 
 void CookingBrakefast::WashHand() {
+  if (done_) return;
   StepHint::Done(gameObject());
   if (ActionButton) ActionButton->gameObject().SetActive(false);
   activity::ModelAnimator(*mainModel).SetLayerWeight(Anim_LayerNo, 1.0f);
@@ -54,6 +58,7 @@ platform::Routine CookingBrakefast::Brakefast() {
 }
 
 void CookingBrakefast::AfterFade() {
+  done_ = true;
   activity::ModelAnimator(*mainModel).SetLayerWeight(Anim_LayerNo, 0.0f);
   MainCamera->gameObject().SetActive(true);
   ActionCamera->gameObject().SetActive(false);

@@ -71,6 +71,11 @@ class CookingBrakefast final : public platform::Component {
   void StartBrakefast();
   // Brings OnItems[2] in 2 s after it starts and OnItems[3] 2 s later.
   platform::Routine Brakefast();
+
+  // Set by AfterFade: the task is over. Its volume stays live until the object goes, but
+  // offers no second start then: that run's own end would never come (the object goes
+  // first), leaving the controls hidden or the view on the task camera for good.
+  bool done_ = false;
 };
 
 }  // namespace game

@@ -5,8 +5,9 @@
 // controls come back; at 6 s the task's object is gone.
 //
 // The volume stays live until then: leaving it takes every run-time handler off the shared
-// action button (so entering, leaving and entering again leaves one), but nothing stops a
-// second start if the player comes back and presses again before the object is gone.
+// action button (so entering, leaving and entering again leaves one). Once AfterFade has
+// run, coming back offers nothing: a second start then would hide the controls and never
+// bring them back, its own AfterFade falling after the object is gone.
 #include "activities/HandWashing.h"
 
 #include "activities/ActivityTask.h"
@@ -19,7 +20,7 @@ namespace game {
 void HandWashing::OnEnable() { StepHint::MarkerShown(gameObject()); }
 
 void HandWashing::OnTriggerEnter(platform::Collider& other) {
-  if (!other.gameObject().CompareTag("Player")) return;
+  if (done_ || !other.gameObject().CompareTag("Player")) return;
   ActionButton->gameObject().SetActive(true);
   StepHint::Offer(HintKind::Action, gameObject());
   ActionButton->AddListener(*this, [this] { WashHand(); });
@@ -32,6 +33,7 @@ void HandWashing::OnTriggerExit(platform::Collider& other) {
 }
 
 void HandWashing::WashHand() {
+  if (done_) return;
   StepHint::Done(gameObject());
   if (ActionButton) ActionButton->gameObject().SetActive(false);
   activity::ModelAnimator(*mainModel).SetLayerWeight(kTaskLayer, 1.0f);
@@ -45,6 +47,7 @@ void HandWashing::WashHand() {
 }
 
 void HandWashing::AfterFade() {
+  done_ = true;
   activity::ModelAnimator(*mainModel).SetLayerWeight(kTaskLayer, 0.0f);
   for (const auto& item : OffItems) item->SetActive(false);
   GameManager::Entry(OnItems, 2, "OnItems").SetActive(true);

@@ -54,6 +54,12 @@ class HandWashing final : public platform::Component {
   static constexpr float kAfterFadeAt = 4.0f;
   // After AfterFade: the task's object is removed.
   static constexpr float kRemoveAfter = 2.0f;
+
+ private:
+  // Set by AfterFade: the task is over. Its volume stays live until the object goes, but
+  // offers no second start then: that run's own end would never come (the object goes
+  // first), leaving the controls hidden or the view on the task camera for good.
+  bool done_ = false;
 };
 
 }  // namespace game

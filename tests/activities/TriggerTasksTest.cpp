@@ -387,19 +387,50 @@ TEST_F(TaskEdgeTest, WashroomWithoutASoundWarnsAndRunsOn) {
   EXPECT_TRUE(next->activeSelf());
 }
 
-// Nothing stops a second start while the object is still there: back in the volume after
-// the first run, the button is offered again and a press runs the task again.
-TEST_F(TaskEdgeTest, WashroomCanStartAgainBeforeItsObjectIsGone) {
-  Build(Task::Washroom);
+// Back in the volume after leaving it at `back` s from the press: while the task runs the
+// button is offered again and a press runs it again (cooking leaves the controls to her);
+// once its end has come, nothing is offered and nothing starts, and the controls and the
+// gameplay camera stay with her. A start then would never end: its own AfterFade falls
+// after the object is gone.
+struct ComingBackCase {
+  const char* name;
+  Task task;
+  double back;
+  bool offered;
+  int runs;  // the task's starts in all, the first press's included
+};
+
+void PrintTo(const ComingBackCase& c, std::ostream* os) { *os << c.name; }
+
+class TaskComingBackTest : public TaskFixture, public ::testing::TestWithParam<ComingBackCase> {};
+
+TEST_P(TaskComingBackTest, StartsAgainOnlyWhileTheTaskRuns) {
+  const ComingBackCase& c = GetParam();
+  Build(c.task);
   Enter();
   Press();
-  w.Seconds(4.5, kStep);
+  w.Seconds(c.back, kStep);
   Leave();
   Enter();
-  ASSERT_TRUE(button->gameObject().activeSelf());
+  EXPECT_EQ(button->gameObject().activeSelf(), c.offered);
+  // Another step may show the shared button meanwhile: a tap on it reaches this task too.
+  button->gameObject().SetActive(true);
   Press();
-  EXPECT_EQ(Runs(), 2);
+  EXPECT_EQ(Runs(), c.runs);
+  w.Seconds(12.0, kStep);
+  ASSERT_FALSE(taskObject);
+  EXPECT_TRUE(hub().Joystick->activeSelf()) << "the controls are back";
+  EXPECT_TRUE(hub().MainCamera->gameObject().activeSelf()) << "the gameplay camera is back";
+  EXPECT_EQ(animator->GetLayerWeight(2), 0.0f) << "the task layer is down";
 }
+
+const ComingBackCase kComingBack[] = {
+    {"WashroomAfterItsEnd", Task::Washroom, 4.5, false, 1},
+    {"CookingWhileItRuns", Task::Cooking, 3.0, true, 3},  // one press, a handler from each entry
+    {"CookingAfterItsEnd", Task::Cooking, 7.5, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaskComingBackTest, ::testing::ValuesIn(kComingBack), CaseName{});
 
 // A removed task offers nothing: the volume goes with its object, without an exit.
 TEST_F(TaskEdgeTest, TheButtonStaysHiddenOnceTheTaskIsGone) {
