@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "desktop/Font.h"
 
 int main(int argc, char** argv) {
+  // Under a file-size limit (ulimit -f) a write past it would kill the game by SIGXFSZ;
+  // ignored, the write fails with EFBIG and the settings store reports a failed save, as it
+  // does for a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   if (int status = app::ReadCommandLine(args, options, std::cout, std::cerr); status != app::kRun) return status;

@@ -34,8 +34,12 @@ class FileSystem {
 
   // True when `path` names an existing file or folder.
   virtual bool Exists(const std::string& path) = 0;
-  // Replaces `contents` with the whole file.
-  virtual FileStatus ReadFile(const std::string& path, std::string& contents) = 0;
+  // Replaces `contents` with the whole file. Only a regular file (links followed) of at
+  // most `maxBytes` bytes is read: a folder, a FIFO, a device or a larger file is a
+  // failure that says what it is, and a FIFO never blocks the call.
+  virtual FileStatus ReadFile(const std::string& path, size_t maxBytes, std::string& contents) = 0;
+  // Replaces `names` with the names in `dir` (without "." and ".."), in no set order.
+  virtual FileStatus ListDirectory(const std::string& dir, std::vector<std::string>& names) = 0;
   // Creates `dir` and any missing parents; an existing folder is success.
   virtual FileStatus CreateDirectories(const std::string& dir) = 0;
   // Creates `path`, or empties it if it exists, and opens it for writing.
@@ -60,7 +64,8 @@ class FileSystem {
 class PosixFileSystem final : public FileSystem {
  public:
   bool Exists(const std::string& path) override;
-  FileStatus ReadFile(const std::string& path, std::string& contents) override;
+  FileStatus ReadFile(const std::string& path, size_t maxBytes, std::string& contents) override;
+  FileStatus ListDirectory(const std::string& dir, std::vector<std::string>& names) override;
   FileStatus CreateDirectories(const std::string& dir) override;
   FileStatus OpenForWrite(const std::string& path, FileHandle& handle) override;
   FileStatus Write(FileHandle handle, std::string_view data, size_t& written) override;
@@ -82,8 +87,12 @@ class PosixFileSystem final : public FileSystem {
 class NullFileSystem final : public FileSystem {
  public:
   bool Exists(const std::string&) override { return false; }
-  FileStatus ReadFile(const std::string& path, std::string&) override {
+  FileStatus ReadFile(const std::string& path, size_t, std::string&) override {
     return FileStatus::Fail("read " + path + ": no such file");
+  }
+  FileStatus ListDirectory(const std::string&, std::vector<std::string>& names) override {
+    names.clear();
+    return FileStatus::Ok();
   }
   FileStatus CreateDirectories(const std::string&) override { return FileStatus::Ok(); }
   FileStatus OpenForWrite(const std::string&, FileHandle& handle) override {

@@ -45,10 +45,18 @@
 // backup back to the live name. Either way the temp file is removed, the error logged,
 // and the generation not advanced, so the next commit writes the whole store again. A
 // failed step 4 is logged: the new file is in place, but may not survive a power loss.
+// A write past the process's file-size limit fails with EFBIG like a full disk (the game
+// ignores SIGXFSZ, which would otherwise kill it).
 //
 // Opening: remove any leftover temp file, read both files, and take the readable one with
-// the higher generation (normally the live file). A damaged file is logged and renamed to
-// the first free "<name>.damaged-<n>". With no readable file but a damaged one, start
+// the higher generation (normally the live file). Only a regular file (links followed) of
+// at most kMaxFileBytes (4 MiB) is read: a folder, FIFO, device or larger file counts as
+// damaged, so a FIFO cannot block the start and a link to an endless device cannot fill
+// memory; nor can a huge file make every commit rewrite megabytes. A commit whose file
+// would pass the limit fails instead of writing a file the next start would refuse. A
+// damaged file is logged and renamed to "<name>.damaged-<n>", n one past the highest number
+// there; beyond kKeptDamagedCopies (20) copies of a file, the oldest are removed once the
+// new one is in place. With no readable file but a damaged one, start
 // empty and say so. With no files at all (a fresh install), start empty silently.
 #include "platform/services/SettingsStore.h"
 
@@ -56,6 +64,8 @@
 #include <array>
 #include <charconv>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -68,8 +78,7 @@ constexpr int kFormatVersion = 1;
 constexpr std::string_view kGenerationTag = "generation ";
 constexpr std::string_view kChecksumTag = "checksum ";
 constexpr size_t kChecksumDigits = 8;
-// More damaged copies than this in one folder means something else is wrong.
-constexpr int kMaxDamagedCopies = 1000;
+constexpr std::string_view kDamagedTag = ".damaged-";
 
 SettingsStore* installedStore = nullptr;
 
@@ -116,10 +125,10 @@ std::string FileName(const std::string& path) {
 // One generation of the store, as a file holds it.
 struct Snapshot {
   uint64_t generation = 0;
-  std::map<std::string, int, std::less<>> values;
+  SettingsStore::Values values;
 };
 
-std::string Serialize(const std::map<std::string, int, std::less<>>& values, uint64_t generation) {
+std::string Serialize(const SettingsStore::Values& values, uint64_t generation) {
   std::string text;
   text.append(kMagic).append(" ").append(std::to_string(kFormatVersion)).append("\n");
   text.append(kGenerationTag).append(std::to_string(generation)).append("\n");
@@ -299,7 +308,7 @@ void SettingsStore::Load() {
     Candidate file{std::move(path), FileState::kMissing, {}, {}};
     if (!fileSystem_.Exists(file.path)) return file;
     std::string text;
-    if (FileStatus status = fileSystem_.ReadFile(file.path, text); !status) {
+    if (FileStatus status = fileSystem_.ReadFile(file.path, kMaxFileBytes, text); !status) {
       file.state = FileState::kDamaged;
       file.reason = status.error;
     } else {
@@ -355,20 +364,45 @@ void SettingsStore::Load() {
 }
 
 void SettingsStore::MoveAside(const std::string& path) {
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const std::string aside = path + ".damaged-" + std::to_string(n);
-    if (fileSystem_.Exists(aside)) continue;
-    if (FileStatus moved = fileSystem_.Rename(path, aside); !moved) {
-      LogWarning("Settings: could not move damaged " + path + " aside: " + moved.error);
-      return;
+  auto fail = [&path](const std::string& why) {
+    LogWarning("Settings: could not move damaged " + path + " aside: " + why);
+  };
+  std::vector<std::string> names;
+  if (FileStatus listed = fileSystem_.ListDirectory(folder_, names); !listed) return fail(listed.error);
+  // The copies of this file set aside before, by number: "settings.dat.damaged-7" is 7.
+  const std::string prefix = FileName(path) + std::string(kDamagedTag);
+  std::vector<std::pair<uint64_t, std::string>> copies;
+  for (std::string& name : names) {
+    uint64_t n = 0;
+    if (name.compare(0, prefix.size(), prefix) == 0 && ParseWhole(std::string_view(name).substr(prefix.size()), n)) {
+      copies.emplace_back(n, std::move(name));
     }
-    if (FileStatus synced = fileSystem_.SyncDirectory(folder_); !synced) {
-      LogWarning("Settings: " + synced.error);
-    }
-    Log("Settings: moved damaged " + path + " aside to " + aside);
-    return;
   }
-  LogWarning("Settings: could not move damaged " + path + " aside: too many damaged copies already");
+  std::sort(copies.begin(), copies.end());
+  const uint64_t next = copies.empty() ? 1 : copies.back().first + 1;
+  const std::string aside = path + std::string(kDamagedTag) + std::to_string(next);
+  // Renaming replaces whatever has the new name, so make sure nothing has.
+  if (next == 0 || fileSystem_.Exists(aside)) return fail(aside + " is taken");
+  if (FileStatus moved = fileSystem_.Rename(path, aside); !moved) return fail(moved.error);
+  if (FileStatus synced = fileSystem_.SyncDirectory(folder_); !synced) LogWarning("Settings: " + synced.error);
+  Log("Settings: moved damaged " + path + " aside to " + aside);
+
+  // Only once the new copy is safe: remove the oldest ones past the number kept.
+  if (copies.size() < kKeptDamagedCopies) return;
+  const size_t surplus = copies.size() - (kKeptDamagedCopies - 1);
+  size_t removed = 0;
+  for (size_t i = 0; i < surplus; ++i) {
+    const std::string old = PathOf(copies[i].second);
+    if (FileStatus gone = fileSystem_.Remove(old); !gone) {
+      LogWarning("Settings: could not remove an old damaged copy: " + gone.error);
+    } else {
+      ++removed;
+    }
+  }
+  if (removed > 0) {
+    Log("Settings: removed the " + std::to_string(removed) + " oldest damaged copies of " + path + "; the " +
+        std::to_string(kKeptDamagedCopies) + " newest are kept");
+  }
 }
 
 FileStatus SettingsStore::WriteDurably(const std::string& path, std::string_view text) {
@@ -396,16 +430,25 @@ bool SettingsStore::Commit() {
   const std::string live = PathOf(kLiveFileName);
   const std::string backup = PathOf(kBackupFileName);
   const std::string temp = PathOf(kTempFileName);
+  auto tell = [this, next](CommitStage stage) {
+    if (listener_) listener_(stage, next, values_);
+  };
   auto fail = [&](std::string error) {
     if (FileStatus removed = fileSystem_.Remove(temp); !removed) error += "; " + removed.error;
     LogError("Settings: could not save generation " + std::to_string(next) + " (" + error +
         "); the previous file is kept and the values stay in memory until the next save");
+    tell(CommitStage::kFailed);
     return false;
   };
 
-  if (FileStatus written = WriteDurably(temp, Serialize(values_, next)); !written) {
-    return fail(written.error);
+  tell(CommitStage::kStarting);
+  const std::string text = Serialize(values_, next);
+  // A file the next start would refuse is no save at all.
+  if (text.size() > kMaxFileBytes) {
+    return fail("the store would take " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                std::to_string(kMaxFileBytes));
   }
+  if (FileStatus written = WriteDurably(temp, text); !written) return fail(written.error);
   const bool rotate = liveIsCurrent_ && fileSystem_.Exists(live);
   if (rotate) {
     if (FileStatus rotated = fileSystem_.Rename(live, backup); !rotated) return fail(rotated.error);
@@ -426,8 +469,10 @@ bool SettingsStore::Commit() {
   if (FileStatus synced = fileSystem_.SyncDirectory(folder_); !synced) {
     LogWarning("Settings: saved generation " + std::to_string(next) + " but " + synced.error +
         "; it may not survive a power loss");
+    tell(CommitStage::kFailed);
     return false;
   }
+  tell(CommitStage::kSaved);
   return true;
 }
 

@@ -1,20 +1,27 @@
 #include "platform/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,14 +40,19 @@ const std::string kTemp = "/save/settings.tmp";
 struct SimulatedCrash {};
 
 // A file system in one folder, in memory, that models what survives a power loss. Each
-// file's bytes reach the disk at Sync; until then a crash reverts them to what was last
-// synced, or leaves the first half of the new bytes (a torn write). Name changes
-// (creations, renames, removals) reach the disk in order at SyncDirectory; a crash keeps
-// any prefix of the ones made since, as a journalling file system would.
+// file's bytes reach the disk at Sync; until then a crash leaves them as one of the four
+// Loss kinds says. Name changes (creations, renames, removals) reach the disk at
+// SyncDirectory; until then a crash may keep any of them and lose the others, as a file
+// system that writes its folder updates in any order may. A copy of the object is a copy of
+// the machine, so one crash can be rebooted in every way.
 class MemoryFileSystem final : public FileSystem {
  public:
-  enum class Op { kRead, kOpen, kWrite, kSync, kClose, kRename, kRemove, kSyncDirectory };
-  enum class Loss { kRevert, kTorn };
+  enum class Op { kRead, kList, kOpen, kWrite, kSync, kClose, kRename, kRemove, kSyncDirectory };
+  // What a crash leaves of the bytes written to a file since its last Sync. The last three
+  // keep the first half of them and then: nothing more, garbage up to the full length, or
+  // zeros up to it.
+  enum class Loss { kDropped, kTruncated, kGarbageTail, kZeroFill };
+  static constexpr Loss kLosses[] = {Loss::kDropped, Loss::kTruncated, Loss::kGarbageTail, Loss::kZeroFill};
 
   // The call `n` calls from now (0: the next one) throws SimulatedCrash instead of running.
   void CrashAtCall(int n) { crashAt_ = calls_ + n; }
@@ -60,22 +72,44 @@ class MemoryFileSystem final : public FileSystem {
 
   // Name changes a crash now could keep or lose.
   size_t UnsyncedNameChanges() const { return unsyncedNames_.size(); }
+  // The ways to reboot the name changes, as Reboot's masks: every subset of them; past a
+  // few (a store that forgot to sync its folder), only the oldest k for each k.
+  std::vector<uint64_t> Keepings() const {
+    constexpr size_t kEverySubsetUpTo = 6;
+    const size_t n = unsyncedNames_.size();
+    std::vector<uint64_t> masks;
+    if (n <= kEverySubsetUpTo) {
+      for (uint64_t mask = 0; mask < (uint64_t{1} << n); ++mask) masks.push_back(mask);
+    } else {
+      for (size_t k = 0; k <= n && k < 64; ++k) masks.push_back((uint64_t{1} << k) - 1);
+    }
+    return masks;
+  }
+  // Calls made so far.
+  int Calls() const { return calls_; }
 
-  // Power returns after a crash: the first `keptNameChanges` unsynced name changes
-  // survive, unsynced bytes are lost as `loss` says, and open files and faults are gone.
-  void Reboot(size_t keptNameChanges, Loss loss) {
+  // Power returns after a crash: of the unsynced name changes, those whose bit is set in
+  // `keptNameChanges` (bit 0: the oldest) survive, unsynced bytes end as `loss` says, and
+  // open files and faults are gone.
+  void Reboot(uint64_t keptNameChanges, Loss loss) {
     names_ = syncedNames_;
-    for (size_t i = 0; i < keptNameChanges && i < unsyncedNames_.size(); ++i) {
-      Apply(unsyncedNames_[i], names_);
+    for (size_t i = 0; i < unsyncedNames_.size(); ++i) {
+      if (((keptNameChanges >> i) & 1u) != 0) Apply(unsyncedNames_[i], names_);
     }
     syncedNames_ = names_;
     unsyncedNames_.clear();
     for (auto& [id, file] : files_) {
       if (file.bytes == file.syncedBytes) continue;
-      if (loss == Loss::kRevert) {
+      const size_t length = file.bytes.size();
+      if (loss == Loss::kDropped) {
         file.bytes = file.syncedBytes;
       } else {
-        file.bytes.resize(file.bytes.size() / 2);
+        file.bytes.resize(length / 2);
+        if (loss == Loss::kGarbageTail) {
+          for (size_t i = length / 2; i < length; ++i) file.bytes.push_back(static_cast<char>(0x5A ^ (i * 37)));
+        } else if (loss == Loss::kZeroFill) {
+          file.bytes.resize(length, '\0');
+        }
       }
       file.syncedBytes = file.bytes;
     }
@@ -116,12 +150,23 @@ class MemoryFileSystem final : public FileSystem {
     Step();
     return names_.count(path) != 0;
   }
-  FileStatus ReadFile(const std::string& path, std::string& contents) override {
+  FileStatus ReadFile(const std::string& path, size_t maxBytes, std::string& contents) override {
     Step();
     if (int error = Fault(Op::kRead)) return Failure(error, "read", path);
     auto it = names_.find(path);
     if (it == names_.end()) return Failure(ENOENT, "open", path);
+    if (files_[it->second].bytes.size() > maxBytes) return Failure(EFBIG, "read", path);
     contents = files_[it->second].bytes;
+    return FileStatus::Ok();
+  }
+  FileStatus ListDirectory(const std::string& dir, std::vector<std::string>& names) override {
+    Step();
+    names.clear();
+    if (int error = Fault(Op::kList)) return Failure(error, "list folder", dir);
+    const std::string prefix = dir + "/";
+    for (const auto& [name, id] : names_) {
+      if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name.substr(prefix.size()));
+    }
     return FileStatus::Ok();
   }
   FileStatus CreateDirectories(const std::string&) override {
@@ -225,8 +270,13 @@ class MemoryFileSystem final : public FileSystem {
     int error = 0;
   };
 
+  // A change kept without the ones before it still moves the same file: a rename whose
+  // source name was lost gives the new name to the file all the same.
   static void Apply(const NameChange& change, std::map<std::string, int>& names) {
-    if (!change.from.empty()) names.erase(change.from);
+    if (!change.from.empty()) {
+      auto it = names.find(change.from);
+      if (it != names.end() && it->second == change.id) names.erase(it);
+    }
     if (!change.to.empty()) names[change.to] = change.id;
   }
   static FileStatus Failure(int error, const std::string& call, const std::string& what) {
@@ -535,6 +585,57 @@ TEST_F(SettingsStoreTest, DamagedCopiesNeverReplaceEachOther) {
   EXPECT_EQ(fs_.Contents(kBackup + ".damaged-2"), "second backup damage");
 }
 
+// A damaged file set aside is numbered one past the highest copy there. Past the number
+// kept, the oldest copies go, and only once the new one is safe; names that are not
+// numbered copies are left alone.
+TEST_F(SettingsStoreTest, SettingAsidePastTheKeptNumberRemovesTheOldestCopies) {
+  SaveGoodBackup();
+  constexpr int kOld = 1000;
+  for (int n = 1; n <= kOld; ++n) fs_.Put(kLive + ".damaged-" + std::to_string(n), "old damage " + std::to_string(n));
+  const std::vector<std::string> foreign = {kLive + ".damaged-", kLive + ".damaged-x", kLive + ".damaged-+5",
+                                            kBackup + ".damaged-2000"};
+  for (const std::string& name : foreign) fs_.Put(name, "not ours");
+  fs_.Put(kLive, "new damage");
+
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Level"), 3);
+  EXPECT_TRUE(store->SetInt("Level", 5));
+  EXPECT_EQ(fs_.Contents(kLive + ".damaged-1001"), "new damage");
+  std::vector<std::string> copies;
+  for (const std::string& name : fs_.Names()) {
+    if (name.rfind(kLive + ".damaged-", 0) == 0) copies.push_back(name);
+  }
+  EXPECT_EQ(copies.size(), SettingsStore::kKeptDamagedCopies + 3);  // with the three foreign names
+  for (int n = 1; n <= kOld; ++n) {
+    const bool kept = n > kOld + 1 - static_cast<int>(SettingsStore::kKeptDamagedCopies);
+    EXPECT_EQ(fs_.Contents(kLive + ".damaged-" + std::to_string(n)).has_value(), kept) << n;
+  }
+  for (const std::string& name : foreign) EXPECT_EQ(fs_.Contents(name), "not ours") << name;
+  EXPECT_TRUE(DebugLog::Get().Contains("removed the 981 oldest damaged copies"));
+}
+
+TEST_F(SettingsStoreTest, DamagedFileStaysInPlaceWhenTheFolderCannotBeListed) {
+  SaveGoodBackup();
+  fs_.Put(kLive, "damage");
+  fs_.FailCall(Op::kList, EIO);
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Level"), 3);
+  EXPECT_TRUE(DebugLog::Get().Contains("could not move damaged /save/settings.dat aside: list folder /save"));
+  EXPECT_FALSE(fs_.Contents(kLive + ".damaged-1").has_value());
+}
+
+TEST_F(SettingsStoreTest, CommitThatTheNextStartWouldRefuseFails) {
+  auto store = Open();
+  EXPECT_TRUE(store->SetInt("Level", 3));
+  const std::string huge(SettingsStore::kMaxFileBytes, 'k');
+  EXPECT_FALSE(store->SetInt(huge, 1));
+  EXPECT_TRUE(DebugLog::Get().Contains("more than the limit of 4194304"));
+  DebugLog::Get().Clear();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Level"), 3);
+  EXPECT_TRUE(DebugLog::Get().Lines().empty());
+}
+
 // --- Crashes -----------------------------------------------------------------------------
 
 // What is on disk when the game starts, and what it should read from it.
@@ -591,42 +692,40 @@ class CrashTest : public testing::TestWithParam<StartState> {
   void SetUp() override { DebugLog::Get().Clear(); }
 };
 
+const char* LossName(Loss loss) {
+  switch (loss) {
+    case Loss::kDropped: return "unsynced bytes dropped";
+    case Loss::kTruncated: return "unsynced bytes truncated";
+    case Loss::kGarbageTail: return "garbage tail";
+    case Loss::kZeroFill: return "zero fill";
+  }
+  return "?";
+}
+
 // The game starts, loads the store and saves Level 4; the power fails at call N, counted
-// from the start of the game, and the disk keeps K of the unsynced name changes. However
-// N, K and the fate of unsynced bytes fall, the next start reads the old or the new Level
-// (the new one if the save had finished), keeps TotalMoney, and goes on saving.
+// from the start of the game, and the disk keeps some of the unsynced name changes. However
+// N, the kept changes and the fate of unsynced bytes fall, the next start reads the old or
+// the new Level (the new one if the save had finished), keeps TotalMoney, and goes on saving.
 TEST_P(CrashTest, EveryCrashPointReadsTheOldOrTheNewValue) {
   const StartState& start = GetParam();
   constexpr int kNewLevel = 4;
   bool finished = false;
   for (int crashAt = 0; !finished; ++crashAt) {
     ASSERT_LT(crashAt, 500) << "the save never finished";
-    size_t nameChanges = 0;
-    {
-      MemoryFileSystem fs;
-      start.prepare(fs);
-      fs.CrashAtCall(crashAt);
-      try {
-        SettingsStore store(kFolder, fs);
-        store.SetInt("Level", kNewLevel);
-        finished = true;
-      } catch (const SimulatedCrash&) {
-      }
-      nameChanges = fs.UnsyncedNameChanges();
+    MemoryFileSystem crashed;
+    start.prepare(crashed);
+    crashed.CrashAtCall(crashAt);
+    try {
+      SettingsStore store(kFolder, crashed);
+      store.SetInt("Level", kNewLevel);
+      finished = true;
+    } catch (const SimulatedCrash&) {
     }
-    for (size_t kept = 0; kept <= nameChanges; ++kept) {
-      for (Loss loss : {Loss::kRevert, Loss::kTorn}) {
-        SCOPED_TRACE(testing::Message() << "crash at call " << crashAt << ", kept " << kept
-                                        << " name changes, "
-                                        << (loss == Loss::kRevert ? "reverted" : "torn"));
-        MemoryFileSystem fs;
-        start.prepare(fs);
-        fs.CrashAtCall(crashAt);
-        try {
-          SettingsStore store(kFolder, fs);
-          store.SetInt("Level", kNewLevel);
-        } catch (const SimulatedCrash&) {
-        }
+    for (uint64_t kept : crashed.Keepings()) {
+      for (Loss loss : MemoryFileSystem::kLosses) {
+        SCOPED_TRACE(testing::Message() << "crash at call " << crashAt << ", kept name changes "
+                                        << kept << " (bits), " << LossName(loss));
+        MemoryFileSystem fs = crashed;
         fs.Reboot(kept, loss);
         DebugLog::Get().Clear();
 
@@ -658,6 +757,198 @@ std::string StartStateName(const testing::TestParamInfo<StartState>& info) {
 
 INSTANTIATE_TEST_SUITE_P(StartStates, CrashTest, testing::ValuesIn(kStartStates), StartStateName);
 
+// --- Power loss over a whole play ----------------------------------------------------------
+
+// What the game saves over four runs of it: a level chosen and played, with its first hint,
+// its progress and a reward; the next level; the progress erased from the main menu and a
+// level chosen again; a last start that only reads.
+struct PlayAction {
+  enum class Kind { kRestart, kSet, kDeleteAll };
+  Kind kind;
+  const char* key = "";
+  int value = 0;
+};
+
+const PlayAction kPlay[] = {
+    {PlayAction::Kind::kSet, "Level", 3},      {PlayAction::Kind::kSet, "HintWalk", 1},
+    {PlayAction::Kind::kSet, "Level", 4},      {PlayAction::Kind::kSet, "SavedLevel", 4},
+    {PlayAction::Kind::kSet, "TotalMoney", 200}, {PlayAction::Kind::kRestart},
+    {PlayAction::Kind::kSet, "Level", 5},      {PlayAction::Kind::kSet, "SavedLevel", 5},
+    {PlayAction::Kind::kRestart},              {PlayAction::Kind::kDeleteAll},
+    {PlayAction::Kind::kSet, "Level", 0},      {PlayAction::Kind::kSet, "Level", 1},
+    {PlayAction::Kind::kRestart},
+};
+constexpr size_t kPlayLength = std::size(kPlay);
+
+std::string Describe(const SettingsStore::Values& values) {
+  std::string text = "{";
+  for (const auto& [key, value] : values) text += (text.size() > 1 ? ", " : "") + key + " " + std::to_string(value);
+  return text + "}";
+}
+
+// Where a play stands: what the last acknowledged commit holds, the commit under way (set
+// before SetInt or DeleteAll is called, cleared once it returned true), and the action
+// under way or next.
+struct PlayState {
+  SettingsStore::Values acked;
+  std::optional<SettingsStore::Values> inFlight;
+  size_t next = 0;
+};
+
+// Plays kPlay through crashes. Every start of the game must read the values of the last
+// acknowledged commit, or those of the commit a crash cut short, with no error logged; a
+// play that ends must leave just the live file and the backup, holding its last values.
+// Problems are collected with the scenario that shows them, so a fault prints a few
+// scenarios, not thousands of failed expectations.
+class PowerLossTest : public testing::Test {
+ protected:
+  void SetUp() override { DebugLog::Get().Clear(); }
+
+  void Problem(const std::string& scenario, const std::string& what) {
+    ++problemCount_;
+    if (problems_.size() < 5) problems_.push_back(scenario + ": " + what);
+  }
+
+  void ExpectNoProblems() {
+    std::string shown;
+    for (const std::string& problem : problems_) shown += "\n  " + problem;
+    EXPECT_EQ(problemCount_, 0) << "first problems:" << shown;
+  }
+
+  // Starts the game on `fs` and plays from `state.next` up to `end`. A crash throws
+  // SimulatedCrash out of it, with `state` at the action it cut short.
+  void Resume(MemoryFileSystem& fs, PlayState& state, size_t end, const std::string& scenario) {
+    DebugLog::Get().Clear();
+    auto store = std::make_unique<SettingsStore>(kFolder, fs);
+    CheckStart(*store, state, scenario);
+    for (; state.next < end; ++state.next) {
+      const PlayAction& action = kPlay[state.next];
+      if (action.kind == PlayAction::Kind::kRestart) {
+        store.reset();
+        DebugLog::Get().Clear();
+        store = std::make_unique<SettingsStore>(kFolder, fs);
+        CheckStart(*store, state, scenario);
+        continue;
+      }
+      SettingsStore::Values after = state.acked;
+      if (action.kind == PlayAction::Kind::kSet) {
+        after[action.key] = action.value;
+      } else {
+        after.clear();
+      }
+      state.inFlight = after;
+      const bool saved = action.kind == PlayAction::Kind::kSet ? store->SetInt(action.key, action.value)
+                                                               : store->DeleteAll();
+      if (!saved) Problem(scenario, "a save failed without any fault: " + DebugLog::Get().TextsAt(LogLevel::Error).at(0));
+      state.acked = std::move(after);
+      state.inFlight.reset();
+    }
+  }
+
+  void CheckStart(const SettingsStore& store, PlayState& state, const std::string& scenario) {
+    const SettingsStore::Values& read = store.values();
+    if (read != state.acked && read != state.inFlight) {
+      Problem(scenario, "read " + Describe(read) + " where the last acknowledged save held " + Describe(state.acked) +
+                            (state.inFlight ? " and the one cut short " + Describe(*state.inFlight) : ""));
+    }
+    for (const std::string& error : DebugLog::Get().TextsAt(LogLevel::Error)) Problem(scenario, "logged " + error);
+    // What was read is what the disk holds now: from here on it counts as acknowledged.
+    state.acked = read;
+    state.inFlight.reset();
+  }
+
+  void CheckEnd(MemoryFileSystem& fs, const PlayState& state, const std::string& scenario) {
+    const std::vector<std::string> expected = {kBackup, kLive};
+    if (fs.Names() != expected) {
+      std::string names;
+      for (const std::string& name : fs.Names()) names += " " + name;
+      Problem(scenario, "the folder ends with" + names);
+    }
+    DebugLog::Get().Clear();
+    SettingsStore store(kFolder, fs);
+    if (store.values() != state.acked) {
+      Problem(scenario, "the play ends with " + Describe(store.values()) + ", not " + Describe(state.acked));
+    }
+    if (!DebugLog::Get().Lines().empty()) Problem(scenario, "the last start logged " + DebugLog::Get().Lines()[0].text);
+  }
+
+  // Every way the machine can come back from `crashed`; with `moreCrashes` > 0 the power
+  // also fails again at every call of the restart and of the action it retries.
+  void ExploreRecovery(const MemoryFileSystem& crashed, const PlayState& atCrash, int moreCrashes,
+                       const std::string& scenario) {
+    for (uint64_t kept : crashed.Keepings()) {
+      for (Loss loss : MemoryFileSystem::kLosses) {
+        const std::string rebooted =
+            scenario + ", kept name changes " + std::to_string(kept) + " (bits), " + LossName(loss);
+        MemoryFileSystem fs = crashed;
+        fs.Reboot(kept, loss);
+        ++recoveries_;
+        if (moreCrashes > 0) ExploreCrashes(fs, atCrash, atCrash.next + 1, moreCrashes - 1, rebooted + "; then");
+        PlayState state = atCrash;
+        Resume(fs, state, kPlayLength, rebooted);
+        CheckEnd(fs, state, rebooted);
+      }
+    }
+  }
+
+  // Plays from `start` up to `crashWindowEnd` with the power failing at each call in turn,
+  // and explores every recovery from each of those crashes.
+  void ExploreCrashes(const MemoryFileSystem& start, const PlayState& from, size_t crashWindowEnd, int moreCrashes,
+                      const std::string& scenario) {
+    for (int crashAt = 0;; ++crashAt) {
+      MemoryFileSystem fs = start;
+      PlayState state = from;
+      fs.CrashAtCall(crashAt);
+      try {
+        Resume(fs, state, crashWindowEnd, scenario);
+        return;
+      } catch (const SimulatedCrash&) {
+      }
+      ++crashes_;
+      const std::string crashed = scenario + " crash at call " + std::to_string(crashAt) + " (action " +
+                                  std::to_string(state.next) + ")";
+      ExploreRecovery(fs, state, moreCrashes, crashed);
+    }
+  }
+
+  std::vector<std::string> problems_;
+  int problemCount_ = 0;
+  int crashes_ = 0;
+  int recoveries_ = 0;
+};
+
+TEST_F(PowerLossTest, PlayWithoutCrashesEndsWithItsValues) {
+  MemoryFileSystem fs;
+  PlayState state;
+  Resume(fs, state, kPlayLength, "no crash");
+  CheckEnd(fs, state, "no crash");
+  EXPECT_EQ(state.acked, (SettingsStore::Values{{"Level", 1}}));
+  ExpectNoProblems();
+}
+
+// A crash after every call of the play, each rebooted with every subset of the unsynced
+// name changes and every fate of unsynced bytes: no acknowledged value is lost, no value
+// that no save wrote is read, and the play goes on to its end.
+TEST_F(PowerLossTest, NoCrashPointLosesAnAcknowledgedValue) {
+  MemoryFileSystem clean;
+  PlayState played;
+  Resume(clean, played, kPlayLength, "no crash");
+  ExploreCrashes(MemoryFileSystem(), PlayState(), kPlayLength, 0, "");
+  ExpectNoProblems();
+  EXPECT_EQ(crashes_, clean.Calls()) << "one crash for each call of the play";
+  RecordProperty("crashes", crashes_);
+  RecordProperty("recoveries", recoveries_);
+}
+
+// The same with the power failing again while the game restarts after the first crash and
+// retries the save it cut short, where the store runs from the backup or without a live file.
+TEST_F(PowerLossTest, NoSecondCrashDuringRecoveryLosesAnAcknowledgedValue) {
+  ExploreCrashes(MemoryFileSystem(), PlayState(), kPlayLength, 1, "");
+  ExpectNoProblems();
+  RecordProperty("crashes", crashes_);
+  RecordProperty("recoveries", recoveries_);
+}
+
 // --- Write errors ------------------------------------------------------------------------
 
 struct WriteFailure {
@@ -676,6 +967,8 @@ const WriteFailure kWriteFailures[] = {
      "Permission denied", 3},
     {"WriteFails", [](MemoryFileSystem& fs) { fs.FailCall(Op::kWrite, EIO); },
      "write /save/settings.tmp: Input/output error", 3},
+    {"FileSizeLimit", [](MemoryFileSystem& fs) { fs.FailCall(Op::kWrite, EFBIG); },
+     "write /save/settings.tmp: File too large", 3},
     {"FileSyncFails", [](MemoryFileSystem& fs) { fs.FailCall(Op::kSync, EIO); },
      "fsync /save/settings.tmp: Input/output error", 3},
     {"CloseFails", [](MemoryFileSystem& fs) { fs.FailCall(Op::kClose, EIO); },
@@ -789,6 +1082,104 @@ TEST_F(PosixSettingsStoreTest, DamagedLiveFileFallsBackToTheBackup) {
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/settings.dat.damaged-1"));
   EXPECT_TRUE(reopened.SetInt("Level", 5));
   EXPECT_EQ(SettingsStore(folder_, fs_).GetInt("Level"), 5);
+}
+
+// Only a regular file of at most kMaxFileBytes is read: anything else in place of the live
+// file or the backup counts as damaged, is set aside and the other file used. A FIFO must
+// not block the start: a guard opens its other end after a few seconds, so a store that
+// blocks fails the test instead of hanging it.
+struct NotASettingsFile {
+  const char* name;
+  void (*make)(const std::string& path);
+  const char* reason;  // part of the logged reason
+};
+
+const NotASettingsFile kNotSettingsFiles[] = {
+    {"Folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+     "a folder, not a regular file"},
+    {"Fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+     "a FIFO, not a regular file"},
+    {"LinkToDevNull", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+     "a character device, not a regular file"},
+    {"LinkToDevZero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+     "a character device, not a regular file"},
+    {"PastTheSizeLimit",
+     [](const std::string& path) {
+       std::ofstream(path, std::ios::binary) << std::string(SettingsStore::kMaxFileBytes + 1, '\n');
+     },
+     "larger than the limit of 4194304 bytes"},
+};
+
+class NotASettingsFileTest : public PosixSettingsStoreTest,
+                             public testing::WithParamInterface<NotASettingsFile> {};
+
+TEST_P(NotASettingsFileTest, CountsAsDamaged) {
+  const NotASettingsFile& kind = GetParam();
+  for (const char* replaced : {"settings.dat", "settings.bak"}) {
+    SCOPED_TRACE(replaced);
+    std::filesystem::remove_all(root_);
+    {
+      SettingsStore store(folder_, fs_);
+      store.SetInt("Level", 3);
+      store.SetInt("Level", 4);
+    }
+    const std::string path = folder_ + "/" + replaced;
+    std::filesystem::remove(path);
+    kind.make(path);
+    DebugLog::Get().Clear();
+
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool done = false;
+    bool guardOpened = false;
+    std::thread guard([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (opened.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) return;
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      guardOpened = fd >= 0;
+      if (fd >= 0) ::close(fd);
+    });
+    std::optional<SettingsStore> store;
+    store.emplace(folder_, fs_);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    opened.notify_one();
+    guard.join();
+    EXPECT_FALSE(guardOpened) << "opening the store blocked";
+
+    const bool live = std::string_view(replaced) == "settings.dat";
+    EXPECT_EQ(store->GetInt("Level"), live ? 3 : 4);
+    EXPECT_TRUE(DebugLog::Get().Contains(std::string(replaced) + " is damaged (read " + path + ": " + kind.reason))
+        << DebugLog::Get().Lines().at(0).text;
+    EXPECT_TRUE(DebugLog::Get().Contains(live ? "using backup" : "the live file is good"));
+    EXPECT_TRUE(std::filesystem::symlink_status(path + ".damaged-1").type() != std::filesystem::file_type::not_found);
+    EXPECT_TRUE(store->SetInt("Level", 5));
+    store.reset();
+    DebugLog::Get().Clear();
+    EXPECT_EQ(SettingsStore(folder_, fs_).GetInt("Level"), 5);
+    EXPECT_TRUE(DebugLog::Get().Lines().empty());
+  }
+}
+
+void PrintTo(const NotASettingsFile& param, std::ostream* out) { *out << param.name; }
+std::string NotASettingsFileName(const testing::TestParamInfo<NotASettingsFile>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotASettingsFileTest, testing::ValuesIn(kNotSettingsFiles), NotASettingsFileName);
+
+// The store's own file at exactly the limit loads: a key long enough to fill it.
+TEST_F(PosixSettingsStoreTest, FileAtTheSizeLimitLoads) {
+  const size_t overhead = std::string("BadgeAndHomeSettings 1\ngeneration 1\n 1\nchecksum 01234567\n").size();
+  const std::string key(SettingsStore::kMaxFileBytes - overhead, 'k');
+  {
+    SettingsStore store(folder_, fs_);
+    ASSERT_TRUE(store.SetInt(key, 1));
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder_ + "/settings.dat"), SettingsStore::kMaxFileBytes);
+  SettingsStore reopened(folder_, fs_);
+  EXPECT_EQ(reopened.GetInt(key), 1);
+  EXPECT_TRUE(DebugLog::Get().Lines().empty());
 }
 
 TEST_F(PosixSettingsStoreTest, ErrorsNameTheCause) {
