@@ -123,6 +123,8 @@ void Describe(CLI::App& cli, Options& out) {
   }, "fixed frame rate of a headless run, 1 to 1000 (default 60)");
   value("--data-dir", "DIR", [&out](const std::string& v) { out.dataDir = v; },
         "folder of the saved progress (default ~/.local/share/badge-and-home)");
+  flag("--report-saves", [&out] { out.reportSaves = true; },
+       "print what the saved progress holds at the start and each save as it starts and once it is on disk");
   value("--content-dir", "DIR", [&out](const std::string& v) { out.contentDir = v; },
         "folder of the content (default: content/ next to the binary or in the source tree)");
   value("--input", "FILE", [&out](const std::string& v) { out.inputFile = v; },

@@ -27,6 +27,8 @@ struct Options {
   std::optional<long> frames;
   int fps = 60;
   std::string dataDir;     // "" = the user's data folder
+  // Print every settings save as it starts and once it is on disk, for crash tests.
+  bool reportSaves = false;
   std::string contentDir;  // "" = found next to the binary or in the source tree
   std::string inputFile;
   unsigned long long seed = 1;

@@ -59,6 +59,7 @@ int Session::Start() {
   Random::Seed(options_.seed);
   store_ = std::make_unique<SettingsStore>(FindDataDir(options_), fileSystem_);
   SettingsStore::SetCurrent(store_.get());
+  if (options_.reportSaves) ReportSaves();
   ads_ = std::make_unique<AdNetworks>(LoadAdConfig(FindConfigPath("ads.toml", argv0_)), options_.seed);
   AdNetworks::SetCurrent(ads_.get());
   if (options_.level) store_->SetInt(kLevelKey, *options_.level);
@@ -159,6 +160,27 @@ void Session::FeedScript() {
         const platform::GameObject* object = world_->FindById(id);
         return object != nullptr && object->activeInHierarchy();
       });
+}
+
+void Session::ReportSaves() {
+  // Each line is flushed at once: a run killed right after a save still shows it.
+  std::ostream& out = out_;
+  out << "settings: opened generation " << store_->generation() << ' ' << SettingsStore::Describe(store_->values())
+      << std::endl;
+  store_->SetCommitListener([&out](SettingsStore::CommitStage stage, uint64_t generation,
+                                   const SettingsStore::Values& values) {
+    switch (stage) {
+      case SettingsStore::CommitStage::kStarting:
+        out << "settings: saving generation " << generation << ' ' << SettingsStore::Describe(values) << std::endl;
+        break;
+      case SettingsStore::CommitStage::kSaved:
+        out << "settings: saved generation " << generation << std::endl;
+        break;
+      case SettingsStore::CommitStage::kFailed:
+        out << "settings: failed to save generation " << generation << std::endl;
+        break;
+    }
+  });
 }
 
 void Session::Step(double frameTime) {

@@ -82,6 +82,9 @@ class Session {
   platform::InputFeed feed_;
   platform::PointerRouter router_{feed_};
   void Touch(const platform::InputScript::Event& e);
+  // With --report-saves: prints what the store opened with, and every save as it starts
+  // and as it ends ("settings: saved generation 7" once it is on disk).
+  void ReportSaves();
   // With --record-touches: routes one of the autopilot's touches as the input file will,
   // and writes it there.
   void RecordTouch(const autopilot::Touch& touch);

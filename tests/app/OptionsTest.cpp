@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"CheckContent", {"--check-content"}, "", [](const Options& o) { return o.checkContent; }},
         OptionCase{"Autopilot", {"--autopilot"}, "", [](const Options& o) { return o.autopilot && !o.headless; }},
         OptionCase{"Fullscreen", {"--fullscreen"}, "", [](const Options& o) { return o.fullscreen; }},
+        OptionCase{"ReportSaves", {"--report-saves"}, "", [](const Options& o) { return o.reportSaves; }},
         OptionCase{"WindowedAfterFullscreen", {"--fullscreen", "--windowed"}, "",
                    [](const Options& o) { return !o.fullscreen; }},
         OptionCase{"FullscreenAfterWindowed", {"--windowed", "--fullscreen"}, "",

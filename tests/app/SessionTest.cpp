@@ -163,4 +163,27 @@ TEST_F(SessionTest, LevelNineEndsWithHerAtHome) {
   EXPECT_EQ(session_->pilot()->ExitCode(), 0) << session_->pilot()->Summary();
 }
 
+// --report-saves prints what the store opened with and each save as it starts and once it
+// is on disk, flushed; without it the output holds none of these lines.
+TEST_F(SessionTest, ReportSavesShowsEverySaveAndWhatTheNextStartOpens) {
+  options_.reportSaves = true;
+  Start(3);
+  EXPECT_EQ(out_.str(),
+            "settings: opened generation 0 {}\n"
+            "settings: saving generation 1 {Level 3}\n"
+            "settings: saved generation 1\n");
+  session_.reset();
+  out_.str("");
+  Start(5);
+  EXPECT_EQ(out_.str(),
+            "settings: opened generation 1 {Level 3}\n"
+            "settings: saving generation 2 {Level 5}\n"
+            "settings: saved generation 2\n");
+  session_.reset();
+  out_.str("");
+  options_.reportSaves = false;
+  Start(6);
+  EXPECT_EQ(out_.str().find("settings:"), std::string::npos) << out_.str();
+}
+
 }  // namespace

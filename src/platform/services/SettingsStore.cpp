@@ -272,6 +272,15 @@ bool SettingsStore::IsValidKey(std::string_view key) {
   return true;
 }
 
+std::string SettingsStore::Describe(const Values& values) {
+  std::string text = "{";
+  for (const auto& [key, value] : values) {
+    if (text.size() > 1) text += ", ";
+    text.append(key).append(" ").append(std::to_string(value));
+  }
+  return text + "}";
+}
+
 SettingsStore& SettingsStore::Current() {
   if (installedStore != nullptr) return *installedStore;
   static NullFileSystem nullFileSystem;

@@ -62,6 +62,9 @@ class SettingsStore {
   // Tells `listener` (empty: nobody) of every commit from now on.
   void SetCommitListener(CommitListener listener) { listener_ = std::move(listener); }
 
+  // "{HintWalk 1, Level 4}": the keys in order, each with its value.
+  static std::string Describe(const Values& values);
+
   // True for keys the file can hold: non-empty, without spaces or control characters.
   static bool IsValidKey(std::string_view key);
 

@@ -780,11 +780,6 @@ const PlayAction kPlay[] = {
 };
 constexpr size_t kPlayLength = std::size(kPlay);
 
-std::string Describe(const SettingsStore::Values& values) {
-  std::string text = "{";
-  for (const auto& [key, value] : values) text += (text.size() > 1 ? ", " : "") + key + " " + std::to_string(value);
-  return text + "}";
-}
 
 // Where a play stands: what the last acknowledged commit holds, the commit under way (set
 // before SetInt or DeleteAll is called, cleared once it returned true), and the action
@@ -839,7 +834,7 @@ class PowerLossTest : public testing::Test {
       state.inFlight = after;
       const bool saved = action.kind == PlayAction::Kind::kSet ? store->SetInt(action.key, action.value)
                                                                : store->DeleteAll();
-      if (!saved) Problem(scenario, "a save failed without any fault: " + DebugLog::Get().TextsAt(LogLevel::Error).at(0));
+      if (!saved) Problem(scenario, "a save failed without any fault");
       state.acked = std::move(after);
       state.inFlight.reset();
     }
@@ -848,8 +843,10 @@ class PowerLossTest : public testing::Test {
   void CheckStart(const SettingsStore& store, PlayState& state, const std::string& scenario) {
     const SettingsStore::Values& read = store.values();
     if (read != state.acked && read != state.inFlight) {
-      Problem(scenario, "read " + Describe(read) + " where the last acknowledged save held " + Describe(state.acked) +
-                            (state.inFlight ? " and the one cut short " + Describe(*state.inFlight) : ""));
+      const std::string cutShort =
+          state.inFlight ? " and the one cut short " + SettingsStore::Describe(*state.inFlight) : "";
+      Problem(scenario, "read " + SettingsStore::Describe(read) + " where the last acknowledged save held " +
+                            SettingsStore::Describe(state.acked) + cutShort);
     }
     for (const std::string& error : DebugLog::Get().TextsAt(LogLevel::Error)) Problem(scenario, "logged " + error);
     // What was read is what the disk holds now: from here on it counts as acknowledged.
@@ -867,7 +864,8 @@ class PowerLossTest : public testing::Test {
     DebugLog::Get().Clear();
     SettingsStore store(kFolder, fs);
     if (store.values() != state.acked) {
-      Problem(scenario, "the play ends with " + Describe(store.values()) + ", not " + Describe(state.acked));
+      Problem(scenario, "the play ends with " + SettingsStore::Describe(store.values()) + ", not " +
+                            SettingsStore::Describe(state.acked));
     }
     if (!DebugLog::Get().Lines().empty()) Problem(scenario, "the last start logged " + DebugLog::Get().Lines()[0].text);
   }
