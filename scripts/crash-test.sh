@@ -62,15 +62,25 @@ fail() {
 
 # What the store holds for sure: the last acknowledged save, or what the last check read.
 acked="0 {}"
-mid_save=0 ended=0 fallbacks=0 rc=0
+# Rounds go on until `kills` runs were killed: a level that ends before its kill is checked
+# all the same, but not counted as one.
+killed=0 mid_save=0 ended=0 fallbacks=0 rc=0 round=0
 start_time=$SECONDS
-for ((round = 1; round <= kills; round++)); do
+while (( killed < kills )); do
+  round=$((round + 1))
+  if (( round > 3 * kills + 10 )); then
+    echo "crash-test: only $killed of $round runs lasted until their kill: is the game starting at all?" >&2
+    exit 1
+  fi
   level=${levels[RANDOM % ${#levels[@]}]}
   if (( RANDOM % 2 == 0 )); then
     delay=$(printf '0.%03d' $((RANDOM % 60)))
   else
     delay=$(printf '0.%03d' $((RANDOM % 700)))
   fi
+  # Emptied here, not by the redirection: a run killed before its shell opened the file
+  # must not leave the last round's lines to be read as its own.
+  : >"$work/run.txt"
   "$game" --headless --autopilot --level "$level" --report-saves --content-dir "$content" --data-dir "$data" \
     >"$work/run.txt" 2>&1 &
   pid=$!
@@ -79,7 +89,7 @@ for ((round = 1; round <= kills; round++)); do
   rc=0
   wait "$pid" 2>/dev/null || rc=$?
   pid=
-  if (( rc != 137 )); then ended=$((ended + 1)); fi
+  if (( rc == 137 )); then killed=$((killed + 1)); else ended=$((ended + 1)); fi
 
   # The run's saves: the acknowledged ones move `acked` on; those after the last of them were
   # cut short, and the store may hold any of them.
@@ -121,6 +131,6 @@ for ((round = 1; round <= kills; round++)); do
   acked=$now
 done
 
-echo "crash-test: $kills kills, $mid_save in the middle of a save, $ended after the run had ended;" \
+echo "crash-test: $kills kills ($mid_save in the middle of a save; $ended other runs ended before their kill came);" \
   "the store opened every time ($fallbacks times from the backup), no acknowledged save went back;" \
   "last generation ${acked%% *}; $((SECONDS - start_time)) s"
