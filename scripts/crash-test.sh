@@ -51,12 +51,12 @@ cleanup() {
 trap cleanup EXIT
 
 # "<generation> <values>" of the run's "settings: opened" line, or nothing.
-opened() { sed -n 's/^settings: opened generation \([0-9]*\) \(.*\)$/\1 \2/p' "$1" | head -n 1; }
+opened() { sed -n '/^settings: opened generation /{s/^settings: opened generation \([0-9]*\) \(.*\)$/\1 \2/p;q;}' "$1"; }
 
 fail() {
   keep_work=1
   echo "crash-test: round $round (level $level, killed after ${delay}s): $1" >&2
-  echo "crash-test: the game's output is in $work/run.txt, the check's in $work/check.txt, the data in $data" >&2
+  echo "crash-test: the game's output is in $run, the check's in $work/check.txt, the data in $data" >&2
   exit 1
 }
 
@@ -64,6 +64,7 @@ fail() {
 acked="0 {}"
 # Rounds go on until `kills` runs were killed: a level that ends before its kill is checked
 # all the same, but not counted as one.
+run=$work/run-0.txt
 killed=0 mid_save=0 ended=0 fallbacks=0 rc=0 round=0
 start_time=$SECONDS
 while (( killed < kills )); do
@@ -78,22 +79,27 @@ while (( killed < kills )); do
   else
     delay=$(printf '0.%03d' $((RANDOM % 700)))
   fi
-  # Emptied here, not by the redirection: a run killed before its shell opened the file
-  # must not leave the last round's lines to be read as its own.
-  : >"$work/run.txt"
+  # A file of its own for each run: one killed before its shell opened the file must not
+  # leave an earlier run's lines to be read as its own.
+  rm -f "$run"
+  run=$work/run-$round.txt
   "$game" --headless --autopilot --level "$level" --report-saves --content-dir "$content" --data-dir "$data" \
-    >"$work/run.txt" 2>&1 &
+    >"$run" 2>&1 &
   pid=$!
   sleep "$delay"
   kill -9 "$pid" 2>/dev/null || true
   rc=0
   wait "$pid" 2>/dev/null || rc=$?
+  # The store has one writer at a time: the check must not start while the run lives on.
+  while [[ $(tr '\0' ' ' 2>/dev/null </proc/$pid/cmdline) == *"--data-dir $data "* ]]; do
+    sleep 0.01
+  done
   pid=
   if (( rc == 137 )); then killed=$((killed + 1)); else ended=$((ended + 1)); fi
 
   # The run's saves: the acknowledged ones move `acked` on; those after the last of them were
   # cut short, and the store may hold any of them.
-  start=$(opened "$work/run.txt")
+  start=$(opened "$run")
   if [[ -n $start && $start != "$acked" ]]; then
     fail "the game opened generation ${start%% *} ${start#* }, but the last check read $acked"
   fi
@@ -110,7 +116,7 @@ while (( killed < kills )); do
       failed) ;;
     esac
   done < <(sed -n 's/^settings: \(saving\|saved\|failed\)\( to save\)\{0,1\} generation \([0-9]*\) *\(.*\)$/\1 \3 \4/p' \
-             "$work/run.txt")
+             "$run")
   if (( ${#short[@]} > 0 )); then mid_save=$((mid_save + 1)); fi
 
   # The store must open, with no error, holding the acknowledged values or a cut-short save.
