@@ -83,6 +83,7 @@ while (( killed < kills )); do
   # leave an earlier run's lines to be read as its own.
   rm -f "$run"
   run=$work/run-$round.txt
+  : >"$run"
   "$game" --headless --autopilot --level "$level" --report-saves --content-dir "$content" --data-dir "$data" \
     >"$run" 2>&1 &
   pid=$!
