@@ -20,21 +20,6 @@ FileStatus ErrnoFailure(int error, std::string_view call, const std::string& wha
                           std::generic_category().message(error));
 }
 
-// "read <path>: a FIFO, not a regular file".
-FileStatus NotARegularFile(const std::string& path, mode_t mode) {
-  const char* kind = S_ISDIR(mode)    ? "a folder"
-                     : S_ISFIFO(mode) ? "a FIFO"
-                     : S_ISCHR(mode)  ? "a character device"
-                     : S_ISBLK(mode)  ? "a block device"
-                     : S_ISSOCK(mode) ? "a socket"
-                                      : "of an unknown kind";
-  return FileStatus::Fail("read " + path + ": " + kind + ", not a regular file");
-}
-
-FileStatus TooLarge(const std::string& path, size_t maxBytes) {
-  return FileStatus::Fail("read " + path + ": larger than the limit of " + std::to_string(maxBytes) + " bytes");
-}
-
 }  // namespace
 
 std::string PosixFileSystem::PathOf(FileHandle handle) const {
@@ -48,71 +33,15 @@ bool PosixFileSystem::Exists(const std::string& path) {
 }
 
 FileStatus PosixFileSystem::ReadFile(const std::string& path, size_t maxBytes, std::string& contents) {
-  // The type is checked before opening, so a FIFO is never opened at all, and again on the
-  // open descriptor (non-blocking, so a FIFO swapped in between cannot block either), so
-  // what is read is the regular file that was checked.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) < 0) {
-    const int error = errno;
-    return ErrnoFailure(error, "open", path);
+  if (std::optional<std::string> problem = ReadRegularFile(path, maxBytes, contents)) {
+    return FileStatus::Fail("read " + path + ": " + *problem);
   }
-  if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int error = errno;
-    return ErrnoFailure(error, "open", path);
-  }
-  FileStatus status = FileStatus::Ok();
-  if (::fstat(fd, &info) < 0) {
-    status = ErrnoFailure(errno, "stat", path);
-  } else if (!S_ISREG(info.st_mode)) {
-    status = NotARegularFile(path, info.st_mode);
-  } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-    status = TooLarge(path, maxBytes);
-  }
-  contents.clear();
-  if (status) contents.reserve(static_cast<size_t>(info.st_size));
-  char buffer[4096];
-  while (status) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      status = ErrnoFailure(errno, "read", path);
-    } else if (contents.size() + static_cast<size_t>(n) > maxBytes) {
-      status = TooLarge(path, maxBytes);  // it grew while being read
-    } else {
-      contents.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
-  if (!status) contents.clear();
-  return status;
+  return FileStatus::Ok();
 }
 
 FileStatus PosixFileSystem::ListDirectory(const std::string& dir, std::vector<std::string>& names) {
-  names.clear();
-  const std::string path = dir.empty() ? "." : dir;
-  DIR* folder = ::opendir(path.c_str());
-  if (folder == nullptr) {
-    const int error = errno;
-    return ErrnoFailure(error, "list folder", path);
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(folder);
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  const int error = errno;
-  ::closedir(folder);
-  if (error != 0) {
-    names.clear();
-    return ErrnoFailure(error, "list folder", path);
+  if (std::optional<std::string> problem = ListFolder(dir, names)) {
+    return FileStatus::Fail("list folder " + (dir.empty() ? std::string(".") : dir) + ": " + *problem);
   }
   return FileStatus::Ok();
 }
