@@ -29,7 +29,9 @@ void RaceResult::OnEnable() { StepHint::MarkerShown(gameObject()); }
 
 void RaceResult::OnTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
-  Required<TriggerScript>(GM->gameObject(), "TriggerScript").StayinParking();
+  TriggerScript& sequence = Required<TriggerScript>(GM->gameObject(), "TriggerScript");
+  sequence.CancelInvoke("StayinParking");
+  sequence.StayinParking();
   GameObject& opponent = *Oppenent;
   Required<platform::NavAgent>(opponent, "NavAgent").SetEnabled(false);
   Required<platform::WaypointPatrol>(opponent, "WaypointPatrol").SetEnabled(false);

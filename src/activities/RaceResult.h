@@ -1,6 +1,8 @@
 // The finish line of a race against an opponent: the player reaching it completes the
 // level at once and the opponent stops where he is. It reacts once: its box collider goes
-// off.
+// off. The level completes once: a completion still pending on the hub's sequence (the one
+// a race start leaves for 9 s after it) is called off, as it would run the whole success
+// sequence again over the success box.
 #pragma once
 
 #include "platform/Runtime.h"
