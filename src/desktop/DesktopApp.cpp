@@ -226,6 +226,7 @@ void DesktopApp::Render() {
   UiLook look;
   look.pressed = input_.PressedObjects();
   look.hovered = input_.hovered();
+  look.picked = input_.PickedKey(world, size);
   look.showHelp = showHelp_;
   look.muted = platform::AudioSettings::muted();
   if (showHelp_) look.helpLines = HelpLines();

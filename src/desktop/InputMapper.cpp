@@ -68,7 +68,7 @@ std::vector<ControlRow> DigitRows() {
   for (size_t d = 0; d < 10; ++d) {
     const bool first = d == 0;
     rows.push_back({{{kTop[d], first ? "0-9" : ""}, {kPad[d], first ? "Keypad 0-9" : ""}}, {}, {Keypad(kDigits[d])},
-                    "Cash machine: digits"});
+                    "Cash machine: digits", "D-pad picks a key, pad A presses it"});
   }
   return rows;
 }
@@ -223,6 +223,38 @@ void InputMapper::SumAxes(bool pad) {
   for (const auto& [axis, value] : sums) feed_.SetAxis(source, axis, value);
 }
 
+platform::Handle InputMapper::PickedKey(platform::World& world, Vec2 screen) const {
+  platform::GameObject* picked = padKey_.Get();
+  if (picked == nullptr) return {};
+  for (const platform::OnScreenControl* key : platform::OnScreenControl::ReachableKeypadKeys(world, screen)) {
+    if (&key->gameObject() == picked) return picked->GetHandle();
+  }
+  return {};
+}
+
+bool InputMapper::PadOnKeypad(SDL_GameControllerButton button, platform::World& world, Vec2 screen) {
+  Vec2 direction;
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: direction = {0, 1}; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction = {0, -1}; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction = {-1, 0}; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction = {1, 0}; break;
+    case SDL_CONTROLLER_BUTTON_A: {
+      const platform::Handle picked = PickedKey(world, screen);
+      if (!picked) return !platform::OnScreenControl::ReachableKeypadKeys(world, screen).empty();
+      platform::Input::Click(picked);
+      return true;
+    }
+    default: return false;
+  }
+  const platform::Handle picked = PickedKey(world, screen);
+  platform::OnScreenControl* next =
+      platform::OnScreenControl::NextKeypadKey(world, picked ? padKey_.Get() : nullptr, direction, screen);
+  if (next == nullptr) return false;
+  padKey_ = &next->gameObject();
+  return true;
+}
+
 Command InputMapper::Press(bool pad, int code, bool down, platform::World& world, Vec2 screen) {
   Command command = Command::None;
   bool axes = false;
@@ -274,6 +306,8 @@ Command InputMapper::Handle(const SDL_Event& e, platform::World& world, const Po
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      // A press the keypad took was never held: letting it go is then nothing.
+      if (down && padDown_.count(b) == 0 && PadOnKeypad(b, world, screen)) return Command::None;
       if (down ? !padDown_.insert(b).second : padDown_.erase(b) == 0) return Command::None;
       Press(true, b, down, world, screen);
       return Command::None;

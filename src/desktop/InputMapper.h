@@ -27,6 +27,10 @@
 // row and numeric keypad) press its key of that digit, Backspace its Delete, Enter its Enter
 // (when no dialogue line or box takes the confirm key first) and Escape its Cancel (the back
 // key then does not pause). A key is pressed only while a tap at its centre would click it.
+// On a pad, while a keypad is shown the D-pad picks one of its keys (the first press the
+// top-left one, then the nearest that way; the window draws a frame round it) and pad A
+// presses the picked key; those presses neither walk nor jump. Start and Back stay its Enter
+// and Cancel.
 //
 // Typing: while an input field has the focus (a PIN entry), text goes into it, Backspace
 // deletes, Enter ends the edit, and the keys do not play (Escape, F1 and F11 still work).
@@ -87,7 +91,7 @@ struct ControlRow {
   std::vector<PadName> pad;
   std::vector<Target> targets;
   const char* help;
-  const char* stick = nullptr;  // the stick that does the same, for the help ("left stick")
+  const char* stick = nullptr;  // what else on the pad does the same, for the help ("left stick")
 };
 
 const std::vector<ControlRow>& ControlTable();
@@ -118,6 +122,8 @@ class InputMapper {
   // UI elements held down by a pointer, and the one under the mouse.
   std::set<platform::Handle> PressedObjects() const { return router_.PressedObjects(); }
   platform::Handle hovered() const { return router_.hovered(); }
+  // The keypad key the pad's D-pad has picked, while a tap could still press it (else none).
+  platform::Handle PickedKey(platform::World& world, platform::Vec2 screen) const;
   // The combined value the devices give an axis now (for "LookX": the keys' and the right
   // stick's rate, -1..1, without the pointers' drag).
   float AxisValue(const std::string& axis) const { return feed_.AxisValue(axis); }
@@ -132,12 +138,16 @@ class InputMapper {
   void Apply(const Target& t, bool down, platform::World& world, platform::Vec2 screen);
   // Sums the held keys' (or pad buttons') axis values into their source.
   void SumAxes(bool pad);
+  // A pad button on a shown keypad: the D-pad picks a key, A presses it. False (the button
+  // plays as usual) when no keypad key is reachable.
+  bool PadOnKeypad(SDL_GameControllerButton button, platform::World& world, platform::Vec2 screen);
   static platform::Vec2 ToUi(float x, float y, const PointerSpace& space);
 
   platform::InputFeed feed_;
   platform::PointerRouter router_{feed_};
   std::set<SDL_Scancode> keysDown_;
   std::set<SDL_GameControllerButton> padDown_;
+  platform::Ref<platform::GameObject> padKey_;  // the keypad key the D-pad picked
 };
 
 }  // namespace desktop

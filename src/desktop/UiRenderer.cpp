@@ -449,6 +449,11 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
       DrawImage(world, *o, *image, r, alpha, look, realTime);
       DrawMinimap(world, *o, r, alpha);
     }
+    if (look.picked && look.picked == o->GetHandle()) {
+      constexpr float kWidth = 4;
+      RoundFrame({r.x - kWidth, r.y - kWidth, r.width + 2 * kWidth, r.height + 2 * kWidth}, r.height * 0.2f, kWidth,
+                 {1.0f, 0.85f, 0.1f, alpha});
+    }
     if (auto* slider = o->GetComponent<platform::Slider>(); slider != nullptr && slider->enabled()) {
       const bool gauge = IsGauge(*slider);
       Color track = gauge || slider->IsInteractable() ? Color{0.15f, 0.15f, 0.2f, 0.9f * alpha}

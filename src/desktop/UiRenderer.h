@@ -28,6 +28,7 @@ namespace desktop {
 struct UiLook {
   std::set<platform::Handle> pressed;  // held down by a pointer
   platform::Handle hovered;
+  platform::Handle picked;  // the keypad key a pad's D-pad picked: framed
   bool showHelp = false;
   bool muted = false;
   std::vector<std::string> helpLines;

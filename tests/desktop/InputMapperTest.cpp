@@ -536,7 +536,7 @@ TEST(InputTablesTest, EveryKeyAndPadButtonAppearsOnceAndTheHelpNamesThemAll) {
   for (const char* label : {"Space\tJump (pad A)", "Left Shift\tSprint (pad LB)", "Escape", "F1\tThis help", "F11",
                             "Enter / Keypad Enter\tNext line, OK, machine's Enter (pad Start)",
                             "Escape\tBack, pause, machine's Cancel (pad Back)",
-                            "0-9 / Keypad 0-9\tCash machine: digits",
+                            "0-9 / Keypad 0-9\tCash machine: digits (D-pad picks a key, pad A presses it)",
                             "Backspace\tCash machine: Delete", "Left Right\tTurn (right stick)",
                             "W S / Up Down\tWalk forward, back (D-pad, left stick)", "Mouse / touch"}) {
     EXPECT_NE(help.find(label), std::string::npos) << label << " in\n" << help;
@@ -611,6 +611,70 @@ TEST_F(KeypadTest, EachKeyPressesTheShownKeypadKeyItStandsFor) {
   }
 }
 
+// A pad alone works the keypad: the D-pad picks a key (first the top-left one, then the
+// nearest that way, keeping to the row or column) and A presses the picked key; on the
+// keypad neither walks nor jumps.
+TEST_F(KeypadTest, ThePadsDPadPicksAKeyAndAPressesIt) {
+  const struct {
+    const char* name;
+    SDL_GameControllerButton button;
+    const char* picked;   // nullptr: none
+    const char* pressed;  // nullptr: no keypad key
+  } steps[] = {
+      {"A before a pick presses nothing", SDL_CONTROLLER_BUTTON_A, nullptr, nullptr},
+      {"the first move picks the top-left key", SDL_CONTROLLER_BUTTON_DPAD_DOWN, "1", nullptr},
+      {"A presses it", SDL_CONTROLLER_BUTTON_A, "1", "1"},
+      {"right along the row", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "2", nullptr},
+      {"on to the side key of the same row", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Cancel", nullptr},
+      {"nothing further right: the pick stays", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Cancel", nullptr},
+      {"down the side column", SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Delete", nullptr},
+      {"A presses Delete", SDL_CONTROLLER_BUTTON_A, "Delete", "Delete"},
+      {"left across the row to the digits", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "7", nullptr},
+      {"up the column", SDL_CONTROLLER_BUTTON_DPAD_UP, "1", nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::map<std::string, int> before = AllClicks();
+    Feed(PadEvent(step.button, true));
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    Feed(PadEvent(step.button, false));
+    Frame();
+    if (step.pressed != nullptr) ++before[step.pressed];
+    EXPECT_EQ(AllClicks(), before);
+    const platform::Handle picked = mapper.PickedKey(*w, kScreen);
+    if (step.picked == nullptr) {
+      EXPECT_FALSE(picked);
+    } else {
+      EXPECT_EQ(picked, shown[step.picked]->GetHandle());
+    }
+  }
+}
+
+// A picked key that can no longer be pressed is no pick: A presses nothing, and the next
+// move starts again from the top-left key.
+TEST_F(KeypadTest, APickThatGoesAwayIsForgotten) {
+  for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN}) {
+    Feed(PadEvent(b, true));
+    Feed(PadEvent(b, false));
+  }
+  Frame();
+  ASSERT_EQ(mapper.PickedKey(*w, kScreen), shown["7"]->GetHandle());
+  shown["7"]->GetComponent<platform::Button>()->interactable = false;
+  w.Frames(1);
+  EXPECT_FALSE(mapper.PickedKey(*w, kScreen));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_A, true));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_A, false));
+  Frame();
+  EXPECT_TRUE(AllClicks().empty());
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
+  Frame();
+  EXPECT_EQ(mapper.PickedKey(*w, kScreen), shown["1"]->GetHandle());
+}
+
 // Ways a keypad is not there to press: each case on a fresh keypad.
 struct HiddenKeypadCase {
   const char* name;
@@ -632,6 +696,16 @@ TEST_P(HiddenKeypadTest, KeysDoNothingToItAndEscapeIsTheBackKey) {
   Feed(KeyEvent(SDL_SCANCODE_ESCAPE, false));
   Frame();
   EXPECT_FALSE(Input::GetKey("Escape"));
+  // The pad plays as without a keypad: the D-pad walks, A jumps.
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_A, true));
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_DPAD_UP, false));
+  Feed(PadEvent(SDL_CONTROLLER_BUTTON_A, false));
+  Frame();
+  EXPECT_FALSE(mapper.PickedKey(*w, kScreen));
   EXPECT_TRUE(AllClicks().empty());
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/OnScreenControl.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Registration.h"
@@ -155,18 +157,61 @@ OnScreenControl* OnScreenControl::FindClickable(const World& world, const std::v
   return nullptr;
 }
 
-OnScreenControl* OnScreenControl::FindKeypadKey(World& world, std::string_view key, Vec2 screenSize) {
+std::vector<OnScreenControl*> OnScreenControl::ReachableKeypadKeys(World& world, Vec2 screenSize) {
+  std::vector<OnScreenControl*> keys;
   for (GameObject* o : world.objects()) {
     if (!o->activeInHierarchy()) continue;
     OnScreenControl* control = Of(*o, ControlRole::KeypadKey);
-    if (control == nullptr || control->input != key || !control->IsShown()) continue;
+    if (control == nullptr || !control->IsShown()) continue;
     const Button* b = ui_internal::ComponentOf<Button>(*o);
     const RectTransform* rect = ui_internal::ComponentOf<RectTransform>(*o);
     if (b == nullptr || !b->IsInteractable() || rect == nullptr) continue;
     const Rect r = rect->ScreenRect(screenSize);
-    if (UiHitTest(world, r.center(), screenSize) == o) return control;
+    if (UiHitTest(world, r.center(), screenSize) == o) keys.push_back(control);
+  }
+  return keys;
+}
+
+OnScreenControl* OnScreenControl::FindKeypadKey(World& world, std::string_view key, Vec2 screenSize) {
+  for (OnScreenControl* control : ReachableKeypadKeys(world, screenSize)) {
+    if (control->input == key) return control;
   }
   return nullptr;
+}
+
+OnScreenControl* OnScreenControl::NextKeypadKey(World& world, const GameObject* from, Vec2 direction, Vec2 screenSize) {
+  const std::vector<OnScreenControl*> keys = ReachableKeypadKeys(world, screenSize);
+  if (keys.empty()) return nullptr;
+  auto centre = [screenSize](const OnScreenControl* c) {
+    return ui_internal::ComponentOf<RectTransform>(c->gameObject())->ScreenRect(screenSize).center();
+  };
+  const auto current = std::find_if(keys.begin(), keys.end(),
+                                    [from](const OnScreenControl* c) { return &c->gameObject() == from; });
+  if (current == keys.end()) {
+    // Nothing picked yet (or the pick went away): the top-left key.
+    return *std::min_element(keys.begin(), keys.end(), [&](const OnScreenControl* a, const OnScreenControl* b) {
+      const Vec2 pa = centre(a), pb = centre(b);
+      return pa.y != pb.y ? pa.y > pb.y : pa.x < pb.x;
+    });
+  }
+  // The nearest key that lies that way (within 45 degrees of it), a sideways step counting
+  // double, so that a move keeps to its row or column where it can.
+  const Vec2 at = centre(*current);
+  OnScreenControl* best = *current;
+  float bestScore = 0;
+  for (OnScreenControl* c : keys) {
+    if (c == *current) continue;
+    const Vec2 d = centre(c) - at;
+    const float along = d.x * direction.x + d.y * direction.y;
+    const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+    if (along <= 0 || aside > along) continue;
+    const float score = along + 2 * aside;
+    if (best == *current || score < bestScore) {
+      best = c;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 void OnScreenControl::Start() {

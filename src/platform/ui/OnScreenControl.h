@@ -108,6 +108,13 @@ class OnScreenControl final : public Component {
   // click now on a screen of `screenSize` pixels: interactable and not covered by anything
   // drawn over it; nullptr when there is none.
   static OnScreenControl* FindKeypadKey(World& world, std::string_view key, Vec2 screenSize);
+  // Every shown keypad key a tap at its centre would click now, in creation order.
+  static std::vector<OnScreenControl*> ReachableKeypadKeys(World& world, Vec2 screenSize);
+  // Picking keypad keys one step at a time (a pad's D-pad): from the key on `from`, the
+  // nearest reachable key that lies in `direction` (a unit step on the screen, y up), or the
+  // same key when none lies that way; from anything else, the top-left key. nullptr when no
+  // keypad key is reachable.
+  static OnScreenControl* NextKeypadKey(World& world, const GameObject* from, Vec2 direction, Vec2 screenSize);
 
   // Logs a control without a role, an input button without a known input, and an input on
   // another role (at Start: a control made at run time gets its fields first).
