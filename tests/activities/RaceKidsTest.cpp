@@ -2,8 +2,8 @@
 // timeline (cover, placing, joystick, props, completion 9 s later whatever happens), the
 // lists switched pair by pair and only their first five entries, the marker effects on
 // the start and its four children, a start that reacts once, and a finish line
-// reached within the 9 s, which completes the level at once and leaves the race's own
-// completion to run the success sequence a second time.
+// reached within the 9 s, which completes the level at once and calls off the race's own
+// completion, so the success sequence runs once.
 //
 // Frames are 1/50 s, one physics step each.
 #include <gtest/gtest.h>
@@ -223,12 +223,12 @@ const RaceCase kRaces[] = {
      With(kStartWindows, {{"placed", 0, kNever}, {"buttons", kBefore, 9}, {"successCam", 9, 14}, {"completed", 11, kNever}, {"successBox", 13, kNever}})},
     {"CompletesWhateverThePlayerDoes", After::WalksOff,
      With(kStartWindows, {{"placed", 0, 3}, {"buttons", kBefore, 9}, {"successCam", 9, 14}, {"completed", 11, kNever}, {"successBox", 13, kNever}})},
-    // The finish at 3 s: the sequence at once, and again at 9 s from the race.
-    {"FinishWithinTheNineSecondsRunsTheSequenceTwice", After::ReachesTheFinish,
+    // The finish at 3 s: the sequence at once, and only then: the finish calls off the
+    // race's own completion at 9 s, which would run it all again over the success box.
+    {"FinishWithinTheNineSecondsRunsTheSequenceOnce", After::ReachesTheFinish,
      With(kStartWindows, {{"placed", 0, 3},
                           {"buttons", kBefore, 3},
                           {"successCam", 3, 8},
-                          {"successCam", 9, 14},
                           {"completed", 5, kNever},
                           {"successBox", 7, kNever}})},
 };

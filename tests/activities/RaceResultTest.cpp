@@ -1,14 +1,13 @@
 // The finish line against an opponent: the player reaching it starts the success sequence
-// at once and stops the runner where he is, once, calling off a completion a race start
-// left pending; nobody else finishes the race; an opponent without his runner's parts is
-// one logged error after the level is won.
+// at once and stops the runner where he is, once; nobody else finishes the race; an
+// opponent without his runner's parts is one logged error after the level is won. (With a
+// race start in the same level: RaceKidsTest.)
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "activities/RaceResult.h"
 #include "levelcontrol/GameManager.h"
-#include "missions/TriggerScript.h"
 #include "platform/media/Animation.h"
 #include "platform/packages/NavAgent.h"
 #include "platform/packages/WaypointPatrol.h"
@@ -110,25 +109,6 @@ TEST_F(FinishTest, ReactsOnce) {
   scene.player->SetPosition(kFinishAt);
   w.Frames(1, kStep);
   EXPECT_FALSE(scene.successCamera->activeSelf());
-}
-
-// A race start in the same level leaves the completion pending for 9 s after it; a finish
-// reached before then completes the level once: the success camera, off 5 s after the
-// finish, does not come back, and the success box is not opened again.
-TEST_F(FinishTest, AFinishBeforeTheRaceStartsCompletionCallsItOff) {
-  MakeFinish();
-  hub().GetComponent<TriggerScript>()->Invoke("StayinParking", 9.0f);
-  w.Seconds(3.0, kStep);
-  scene.player->SetPosition(kFinishAt);
-  w.Frames(1, kStep);
-  EXPECT_TRUE(scene.successCamera->activeSelf());
-  w.Seconds(4.5, kStep);
-  ASSERT_TRUE(hub().SuccessBox->gameObject().activeSelf());
-  hub().SuccessBox->gameObject().SetActive(false);  // as if to see whether it opens again
-  w.Seconds(8.0, kStep);
-  EXPECT_FALSE(scene.successCamera->activeSelf());
-  EXPECT_TRUE(hub().MainCamera->gameObject().activeSelf());
-  EXPECT_FALSE(hub().SuccessBox->gameObject().activeSelf());
 }
 
 // The opponent crossing the line is no finish.
