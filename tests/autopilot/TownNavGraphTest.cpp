@@ -17,9 +17,11 @@ namespace {
 using platform::NavGraph;
 using platform::NavMode;
 
-class TownNavGraphTest : public testing_support::ShippedScenes {
- protected:
-  void SetUp() override {
+// The town with every level, loaded once for the suite (the load is most of its time):
+// each case leaves it as it found it.
+class Town : public testing_support::ShippedWorld {
+ public:
+  Town() {
     Enter("MainScene");
     // Only the town's own solids count: the player and her car move, and a level's own
     // pieces (partition walls, doors) come and go with the level.
@@ -28,7 +30,6 @@ class TownNavGraphTest : public testing_support::ShippedScenes {
     }
     for (platform::GameObject* level : Levels()) level->SetActive(false);
     graph = world_->FindObjectOfType<NavGraph>();
-    ASSERT_NE(graph, nullptr);
   }
   std::vector<platform::GameObject*> Levels() { return Object("levels").children(); }
   // The links that a person (walk) or a car (road) could not take in a straight line.
@@ -45,6 +46,26 @@ class TownNavGraphTest : public testing_support::ShippedScenes {
   const platform::NavPoint& Point(const std::string& name) {
     return graph->points[static_cast<size_t>(graph->IndexOf(name))];
   }
+  // Runs `n` frames.
+  void Frames(int n) { world_.Frames(n); }
+
+  NavGraph* graph = nullptr;
+};
+
+class TownNavGraphTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { town = new Town(); }
+  static void TearDownTestSuite() {
+    delete town;
+    town = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(town, nullptr);
+    graph = town->graph;
+    ASSERT_NE(graph, nullptr);
+  }
+
+  static inline Town* town = nullptr;
   NavGraph* graph = nullptr;
 };
 
@@ -54,13 +75,13 @@ TEST_F(TownNavGraphTest, EveryLinkIsClearForWhoTakesIt) {
     ASSERT_GE(graph->IndexOf(link.from), 0) << link.from;
     ASSERT_GE(graph->IndexOf(link.to), 0) << link.to;
   }
-  EXPECT_EQ(BlockedLinks(), std::vector<std::string>{});
+  EXPECT_EQ(town->BlockedLinks(), std::vector<std::string>{});
 }
 
 // A level's partitions and props leave the graph's links clear; its doors are taken open
 // (what its door volumes and its steps switch off).
 TEST_F(TownNavGraphTest, EachLevelsOwnPiecesLeaveTheLinksClear) {
-  for (platform::GameObject* level : Levels()) {
+  for (platform::GameObject* level : town->Levels()) {
     if (level->childCount() == 0) continue;
     level->SetActive(true);
     std::vector<platform::GameObject*> doors;
@@ -74,8 +95,8 @@ TEST_F(TownNavGraphTest, EachLevelsOwnPiecesLeaveTheLinksClear) {
       take(step->OffItems);
     }
     for (platform::GameObject* door : doors) door->SetActive(false);
-    world_.Frames(1);  // the physics takes the switched pieces in
-    EXPECT_EQ(BlockedLinks(), std::vector<std::string>{}) << level->name();
+    town->Frames(1);  // the physics takes the switched pieces in
+    EXPECT_EQ(town->BlockedLinks(), std::vector<std::string>{}) << level->name();
     for (platform::GameObject* door : doors) door->SetActive(true);
     level->SetActive(false);
   }

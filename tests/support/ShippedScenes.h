@@ -29,9 +29,11 @@ inline std::string LevelButtonId(int level) {
   return "LevelSelector.canvas.levels.level" + number;
 }
 
-class ShippedScenes : public ::testing::Test {
- protected:
-  ShippedScenes() : store_("/frontend-tests", files_) {
+// The world and what it runs on, without a test around it: a suite that loads a scene once
+// for all its cases holds one from SetUpTestSuite to TearDownTestSuite.
+class ShippedWorld {
+ public:
+  ShippedWorld() : store_("/frontend-tests", files_) {
     platform::SettingsStore::SetCurrent(&store_);
     networks_ = std::make_unique<platform::AdNetworks>(ads_testing::NetworkConfig(1, 1, 1));
     platform::AdNetworks::SetCurrent(networks_.get());
@@ -40,13 +42,16 @@ class ShippedScenes : public ::testing::Test {
     platform::SoundEvents::Get().Clear();
     world_->SetSceneLibrary(std::make_shared<platform::SceneLibrary>(*world_, GAME_SOURCE_CONTENT_DIR));
   }
-  ~ShippedScenes() override {
+  ~ShippedWorld() {
     platform::Input::Reset();
     platform::Time::SetTimeScale(1);
     game::AdsManager::instance.Reset();
     platform::AdNetworks::SetCurrent(nullptr);
     platform::SettingsStore::SetCurrent(nullptr);
   }
+
+  ShippedWorld(const ShippedWorld&) = delete;
+  ShippedWorld& operator=(const ShippedWorld&) = delete;
 
   // Loads `scene` at once and runs the frame in which its components start.
   void Enter(const std::string& scene) {
@@ -99,10 +104,13 @@ class ShippedScenes : public ::testing::Test {
   }
   platform::SettingsStore& store() { return store_; }
 
+ protected:
   platform::NullFileSystem files_;
   platform::SettingsStore store_;
   std::unique_ptr<platform::AdNetworks> networks_;
   testing_support::TestWorld world_;
 };
+
+class ShippedScenes : public ::testing::Test, public ShippedWorld {};
 
 }  // namespace testing_support
