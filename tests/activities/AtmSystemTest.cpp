@@ -17,6 +17,7 @@
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 #include "support/RegisteredNames.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -32,6 +33,9 @@ using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
 using testing_support::kClickClip;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::TestWorld;
 
 constexpr double kStep = 1.0 / 50.0;
@@ -56,27 +60,22 @@ class AtmFixture : public ::testing::Test {
   // notices, the amount page and the error hidden, as the content has them.
   void BuildMachine() {
     GameObject& ui = w.Make("AtmUi");
-    panel = &w.Make("ATMPanel", &ui);
-    panel->SetActive(false);
+    panel = &MakeHidden(w, "ATMPanel", &ui);
     codePanel = &w.Make("CodePanel", panel);
-    pinAccepted = &Hidden("PinAccepted", panel);
-    moneyPanel = &Hidden("WithDrawMoneyPanel", panel);
-    success = &Hidden("SuccessfulWidthraw", panel);
+    pinAccepted = &MakeHidden(w, "PinAccepted", panel);
+    moneyPanel = &MakeHidden(w, "WithDrawMoneyPanel", panel);
+    success = &MakeHidden(w, "SuccessfulWidthraw", panel);
     codeField = w.Make("CodeField", codePanel).AddComponent<platform::InputField>();
     moneyField = w.Make("MoneyField", moneyPanel).AddComponent<platform::InputField>();
-    error = Hidden("ErrorMessage", codePanel).AddComponent<platform::Text>();
+    error = MakeHidden(w, "ErrorMessage", codePanel).AddComponent<platform::Text>();
     error->text = "Enter a four digit PIN";
-    action = Hidden("ActionButton", &ui).AddComponent<platform::Button>();
-    next = &Hidden("NextStep");
-    onItem = &Hidden("CashInHand");
+    action = MakeHidden(w, "ActionButton", &ui).AddComponent<platform::Button>();
+    next = &MakeHidden(w, "NextStep");
+    onItem = &MakeHidden(w, "CashInHand");
     offItem = &w.Make("CashInMachine");
 
-    GameObject& object = w.Make("CashMachine");
-    object.SetPosition(kMachineAt);
-    object.SetRotation(kMachineFacing);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {3.0f, 3.0f, 3.0f};
+    GameObject& object =
+        MakeStepVolume(w, "CashMachine", {.at = kMachineAt, .size = {3.0f, 3.0f, 3.0f}, .facing = kMachineFacing});
     atm = object.AddComponent<AtmSystem>();
     atm->NextParticle = next;
     atm->OnItems = {onItem};
@@ -94,20 +93,8 @@ class AtmFixture : public ::testing::Test {
     w.Frames(1, kStep);
   }
 
-  GameObject& Hidden(const std::string& name, GameObject* parent = nullptr) {
-    GameObject& o = w.Make(name, parent);
-    o.SetActive(false);
-    return o;
-  }
-
-  void Enter() {
-    scene.player->SetPosition(kMachineAt);
-    w.Frames(1, kStep);
-  }
-  void Leave() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void Enter() { MovePlayer(w, scene, kMachineAt, kStep); }
+  void Leave() { MovePlayer(w, scene, kFarAway, kStep); }
   // Up to the PIN page: in, and the action button pressed.
   void Open() {
     Enter();

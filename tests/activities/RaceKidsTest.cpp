@@ -22,6 +22,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/SettingsStore.h"
 #include "support/GameplayFixture.h"
+#include "support/StepVolume.h"
 #include "support/Timeline.h"
 
 namespace game {
@@ -34,6 +35,9 @@ using platform::Time;
 using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::GameplayScene;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::TestWorld;
 using testing_support::Window;
 
@@ -62,21 +66,15 @@ class RaceFixture {
   // children), the player's place, an inactive next step, and `listed` props in each list
   // (those to switch on start off, those to switch off start on).
   RaceKids& MakeStart(int listed = 5) {
-    GameObject& object = w.Make("RaceStart");
-    object.SetPosition(kStartAt);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {3.0f, 3.0f, 3.0f};
+    GameObject& object =
+        MakeStepVolume(w, "RaceStart", {.at = kStartAt, .size = {3.0f, 3.0f, 3.0f}, .markers = 4, .markerEffects = true});
     effects.clear();
     effects.emplace_back(object.AddComponent<platform::ParticleEffect>());
-    for (int i = 0; i < 4; ++i) {
-      effects.emplace_back(w.Make("Marker" + std::to_string(i), &object).AddComponent<platform::ParticleEffect>());
-    }
+    for (GameObject* marker : object.children()) effects.emplace_back(marker->GetComponent<platform::ParticleEffect>());
     place = &w.Make("PlayerPlace");
     place->SetPosition(kPlaceAt);
     place->SetRotation(kPlaceFacing);
-    next = &w.Make("NextStep");
-    next->SetActive(false);
+    next = &MakeHidden(w, "NextStep");
     auto* c = object.AddComponent<RaceKids>();
     c->GM = scene.hub;
     c->PlayerKickPosition = place;
@@ -84,9 +82,7 @@ class RaceFixture {
     ons.clear();
     offs.clear();
     for (int i = 0; i < listed; ++i) {
-      GameObject& on = w.Make("On" + std::to_string(i));
-      on.SetActive(false);
-      ons.emplace_back(&on);
+      ons.emplace_back(&MakeHidden(w, "On" + std::to_string(i)));
       offs.emplace_back(&w.Make("Off" + std::to_string(i)));
     }
     c->Onobject = ons;
@@ -98,11 +94,7 @@ class RaceFixture {
 
   // The finish line and its opponent, a runner on his way along a route.
   RaceResult& MakeFinish() {
-    GameObject& object = w.Make("FinishLine");
-    object.SetPosition(kFinishAt);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {3.0f, 3.0f, 3.0f};
+    GameObject& object = MakeStepVolume(w, "FinishLine", {.at = kFinishAt, .size = {3.0f, 3.0f, 3.0f}});
     opponent = &w.Make("Opponent");
     opponent->SetPosition(kPlaceAt + Vec3{0, 0, 3});
     opponentAnimator = opponent->AddComponent<platform::Animator>();
@@ -122,10 +114,7 @@ class RaceFixture {
     return *c;
   }
 
-  void EnterAt(Vec3 where) {
-    scene.player->SetPosition(where);
-    w.Frames(1, kStep);
-  }
+  void EnterAt(Vec3 where) { MovePlayer(w, scene, where, kStep); }
 
   bool Placed() const {
     return platform::Near(scene.player->position(), kPlaceAt, 1e-3f) &&

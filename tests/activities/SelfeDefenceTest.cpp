@@ -19,6 +19,7 @@
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 #include "support/RegisteredNames.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,9 @@ using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::TestWorld;
 
 constexpr double kStep = 1.0 / 50.0;
@@ -65,25 +69,19 @@ class ClassFixture {
   GameManager& hub() { return *scene.hub; }
 
   SelfeDefence& MakeClass(int members, float startWait, float endTime) {
-    GameObject& object = w.Make("SelfDefenceClass");
-    object.SetPosition(kClassAt);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4.0f, 4.0f, 4.0f};
+    GameObject& object = MakeStepVolume(w, "SelfDefenceClass", {.at = kClassAt, .markers = 3});
     object.AddComponent<platform::AudioSource>();
     markers.clear();
-    for (int i = 0; i < 3; ++i) markers.emplace_back(&w.Make("Marker" + std::to_string(i), &object));
-    next = &w.Make("NextStep");
-    next->SetActive(false);
+    for (GameObject* marker : object.children()) markers.emplace_back(marker);
+    next = &MakeHidden(w, "NextStep");
     items.clear();
     for (int i = 0; i < 4; ++i) {
       GameObject& item = w.Make("Item" + std::to_string(i));
       item.SetActive(i == 1 || i == 2 || i == 3);
       items.push_back(&item);
     }
-    GameObject& taskCamera = w.Make("TaskCamera");
+    GameObject& taskCamera = MakeHidden(w, "TaskCamera");
     taskCamera.AddComponent<platform::Camera>()->depth = 1;
-    taskCamera.SetActive(false);
     memberAnimators.clear();
     auto* c = object.AddComponent<SelfeDefence>();
     for (int m = 0; m < members; ++m) {
@@ -112,14 +110,8 @@ class ClassFixture {
   }
 
   platform::Button& button() { return *hub().CarIn; }
-  void Enter() {
-    scene.player->SetPosition(kClassAt);
-    w.Frames(1, kStep);
-  }
-  void Leave() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void Enter() { MovePlayer(w, scene, kClassAt, kStep); }
+  void Leave() { MovePlayer(w, scene, kFarAway, kStep); }
   void Press() {
     button().Click();
     pressTime = Time::time();

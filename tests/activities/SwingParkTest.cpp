@@ -17,6 +17,7 @@
 #include "platform/media/Animation.h"
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
+#include "support/StepVolume.h"
 #include "support/Timeline.h"
 
 namespace game {
@@ -29,6 +30,9 @@ using platform::Time;
 using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::GameplayScene;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::TestWorld;
 using testing_support::Window;
 
@@ -66,18 +70,13 @@ class SwingFixture {
   // A swing spot away from everything, facing kSwingFacing, with a swing whose Animator
   // is off and an inactive next step.
   SwingPark& MakeSwing(Setup setup) {
-    GameObject& object = w.Make("SwingSpot");
-    object.SetPosition(kSwingAt);
-    object.SetRotation(kSwingFacing);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {3.0f, 3.0f, 3.0f};
+    GameObject& object =
+        MakeStepVolume(w, "SwingSpot", {.at = kSwingAt, .size = {3.0f, 3.0f, 3.0f}, .facing = kSwingFacing});
     swing = &w.Make("Swing");
     swingAnimator = swing->AddComponent<platform::Animator>();
     swingAnimator->states = {"swing"};
     swingAnimator->SetEnabled(false);
-    next = &w.Make("NextStep");
-    next->SetActive(false);
+    next = &MakeHidden(w, "NextStep");
     button = &*hub().CarIn;  // any button of the play screen will do
     button->gameObject().SetActive(false);
     button->RemoveAllListeners();
@@ -91,14 +90,8 @@ class SwingFixture {
     return *c;
   }
 
-  void Enter() {
-    scene.player->SetPosition(kSwingAt);
-    w.Frames(1, kStep);
-  }
-  void Leave() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void Enter() { MovePlayer(w, scene, kSwingAt, kStep); }
+  void Leave() { MovePlayer(w, scene, kFarAway, kStep); }
 
   bool Turned() const {
     return platform::Near(scene.player->forward(), kSwingFacing * Vec3::Forward(), 1e-4f);

@@ -25,6 +25,7 @@
 #include "support/GameplayFixture.h"
 #include "support/LogLines.h"
 #include "support/RegisteredNames.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,10 @@ using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
+using testing_support::MakeActionButton;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::NamesCase;
 using testing_support::TestWorld;
 
@@ -65,27 +70,18 @@ class TaskFixture {
     animator->states = {"idle"};
     taskLayer = layer;
 
-    GameObject& buttonObject = w.Make("ActionButton", &hub().ButonsCanvas->gameObject());
-    buttonObject.AddComponent<platform::RectTransform>();
-    buttonObject.AddComponent<platform::Image>();
-    button = buttonObject.AddComponent<platform::Button>();
-    buttonObject.SetActive(false);
+    button = &MakeActionButton(w, scene);
 
-    GameObject& object = w.Make("Task");
-    object.SetPosition(kTaskAt);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4.0f, 4.0f, 4.0f};
+    GameObject& object = MakeStepVolume(w, "Task", {.at = kTaskAt, .markers = 3});
     object.AddComponent<platform::AudioSource>();
-    for (int i = 0; i < 3; ++i) markers.emplace_back(&w.Make("Marker" + std::to_string(i), &object));
+    for (GameObject* marker : object.children()) markers.emplace_back(marker);
     for (int i = 0; i < 4; ++i) {
       GameObject& item = w.Make("Item" + std::to_string(i));
       item.SetActive(i == 1);
       items.push_back(&item);
     }
     offOnly = &w.Make("OffOnly");
-    next = &w.Make("NextStep");
-    next->SetActive(false);
+    next = &MakeHidden(w, "NextStep");
     taskObject = &object;
 
     if (kind == Task::Washroom) {
@@ -99,9 +95,7 @@ class TaskFixture {
       task->ActionSound = {kSound};
       washroom = task;
     } else {
-      GameObject& taskCamera = w.Make("TaskCamera");
-      actionCamera = taskCamera.AddComponent<platform::Camera>();
-      taskCamera.SetActive(false);
+      actionCamera = MakeHidden(w, "TaskCamera").AddComponent<platform::Camera>();
       auto* task = object.AddComponent<CookingBrakefast>();
       task->GM = scene.hub;
       task->ActionButton = button;
@@ -122,14 +116,8 @@ class TaskFixture {
 
   GameManager& hub() { return *scene.hub; }
 
-  void Enter() {
-    scene.player->SetPosition(kTaskAt);
-    w.Frames(1, kStep);
-  }
-  void Leave() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void Enter() { MovePlayer(w, scene, kTaskAt, kStep); }
+  void Leave() { MovePlayer(w, scene, kFarAway, kStep); }
   // A tap on the shown action button, delivered in the next frame.
   void Press() {
     platform::Input::Click(button->gameObject().GetHandle());

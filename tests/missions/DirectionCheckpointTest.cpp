@@ -27,6 +27,7 @@
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -41,6 +42,9 @@ using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::TestWorld;
 
 constexpr double kStep = 1.0 / 50.0;  // one physics step a frame
@@ -80,19 +84,12 @@ class RouteFixture {
   // A checkpoint away from everything, with its marker (an effect and three children), a
   // sound source, one prop to switch on and one to switch off, and an inactive next step.
   DirectionCheckpoint& MakeCheckpoint() {
-    GameObject& object = w.Make("Checkpoint");
-    object.SetPosition(kCheckpointAt);
-    object.SetRotation(kCheckpointFacing);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4.0f, 4.0f, 4.0f};
+    GameObject& object =
+        MakeStepVolume(w, "Checkpoint", {.at = kCheckpointAt, .facing = kCheckpointFacing, .markers = 3});
     marker = object.AddComponent<platform::ParticleEffect>();
-    for (int i = 0; i < 3; ++i) w.Make("Marker" + std::to_string(i), &object);
     object.AddComponent<platform::AudioSource>();
-    next = &w.Make("NextStep");
-    next->SetActive(false);
-    onItem = &w.Make("OnItem");
-    onItem->SetActive(false);
+    next = &MakeHidden(w, "NextStep");
+    onItem = &MakeHidden(w, "OnItem");
     offItem = &w.Make("OffItem");
     auto* c = object.AddComponent<DirectionCheckpoint>();
     c->GM = scene.hub;
@@ -108,14 +105,10 @@ class RouteFixture {
   // On foot: the controls shown (as after the mission box), then the player walks in.
   void ReadyOnFoot() { hub().ShowCanvas(); }
   void EnterOnFoot() {
-    scene.player->SetPosition(kCheckpointAt);
-    w.Frames(1, kStep);
+    MovePlayer(w, scene, kCheckpointAt, kStep);
     entryTime = Time::time();
   }
-  void LeaveOnFoot() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void LeaveOnFoot() { MovePlayer(w, scene, kFarAway, kStep); }
   // By car: the player is in the car (off foot), then the car drives in.
   void ReadyByCar() {
     scene.player->SetActive(false);

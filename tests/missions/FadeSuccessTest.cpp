@@ -15,6 +15,7 @@
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 #include "support/RegisteredNames.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -25,6 +26,8 @@ using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
 using testing_support::NamesCase;
 using testing_support::TestWorld;
 
@@ -40,16 +43,10 @@ class FinishFixture {
     scene = BuildGameplayScene(w, {.storedLevel = kLevel});
     w.Frames(1, kStep);
     hub().ShowCanvas();
-    GameObject& object = w.Make("FadeFinish");
-    object.SetPosition(kVolumeAt);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4.0f, 4.0f, 4.0f};
+    GameObject& object = MakeStepVolume(w, "FadeFinish", {.at = kVolumeAt});
     GameObject& canvas = w.Make("PictureCanvas");
     canvas.AddComponent<platform::Canvas>();
-    GameObject& image = w.Make("SurprisePicture", &canvas);
-    image.SetActive(false);
-    picture = image.AddComponent<platform::Image>();
+    picture = MakeHidden(w, "SurprisePicture", &canvas).AddComponent<platform::Image>();
     finish = object.AddComponent<FadeSuccess>();
     finish->GM = scene.hub;
     finish->FadeSuccessImage = picture;

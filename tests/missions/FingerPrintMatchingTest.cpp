@@ -21,6 +21,7 @@
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
 #include "support/RegisteredNames.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -31,6 +32,9 @@ using platform::Vec3;
 using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::NamesCase;
 using testing_support::TestWorld;
 
@@ -50,13 +54,8 @@ class StationFixture {
     w.Frames(1, kStep);  // the hub's start-up
     hub().ShowCanvas();
 
-    GameObject& object = w.Make("FingerprintStation");
-    object.SetPosition(kStationAt);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4.0f, 4.0f, 4.0f};
+    GameObject& object = MakeStepVolume(w, "FingerprintStation", {.at = kStationAt, .markers = 3});
     mapMarker = object.AddComponent<platform::MapMarker>();
-    for (int i = 0; i < 3; ++i) w.Make("Marker" + std::to_string(i), &object);
     GameObject& panels = w.Make("Panels");
     panels.AddComponent<platform::Canvas>();
     printing = MakePanel("PrintingPanel", panels);
@@ -79,21 +78,13 @@ class StationFixture {
   }
 
   platform::Image* MakePanel(const std::string& name, GameObject& canvas) {
-    GameObject& panel = w.Make(name, &canvas);
-    panel.SetActive(false);
-    return panel.AddComponent<platform::Image>();
+    return MakeHidden(w, name, &canvas).AddComponent<platform::Image>();
   }
 
   GameManager& hub() { return *scene.hub; }
 
-  void Enter() {
-    scene.player->SetPosition(kStationAt);
-    w.Frames(1, kStep);
-  }
-  void Leave() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void Enter() { MovePlayer(w, scene, kStationAt, kStep); }
+  void Leave() { MovePlayer(w, scene, kFarAway, kStep); }
   void Press() {
     platform::Input::Click(button->gameObject().GetHandle());
     w.Frames(1, kStep);

@@ -21,6 +21,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Ui.h"
 #include "support/GameplayFixture.h"
+#include "support/StepVolume.h"
 
 namespace game {
 namespace {
@@ -36,6 +37,9 @@ using testing_support::BuildGameplayScene;
 using testing_support::CaseName;
 using testing_support::GameplayScene;
 using testing_support::kClickClip;
+using testing_support::MakeHidden;
+using testing_support::MakeStepVolume;
+using testing_support::MovePlayer;
 using testing_support::TestWorld;
 
 constexpr double kStep = 1.0 / 50.0;  // one physics step a frame
@@ -63,13 +67,7 @@ class DialogueFixture {
   // A stop with `lines` lines, its marker children, a panel with its text and next-line
   // button, one prop to switch on and one off, and (withNext) an inactive next step.
   PickCheckPoint& MakeStop(int lines, bool withNext) {
-    GameObject& object = w.Make("DialogueStop");
-    object.SetPosition(kStopAt);
-    object.SetRotation(kStopFacing);
-    auto* box = object.AddComponent<platform::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {4.0f, 4.0f, 4.0f};
-    for (int m = 0; m < 3; ++m) w.Make("Marker" + std::to_string(m), &object);
+    GameObject& object = MakeStepVolume(w, "DialogueStop", {.at = kStopAt, .facing = kStopFacing, .markers = 3});
     GameObject& ui = *hub().SuccessBox->gameObject().parent();
     GameObject& panelObject = w.Make("DialoguePanel", &ui);
     panelObject.AddComponent<platform::RectTransform>();
@@ -83,10 +81,8 @@ class DialogueFixture {
     nextLine = buttonObject.AddComponent<platform::Button>();
     nextLine->onClick = {{Ref<platform::Component>(scene.hub), "DialogueCheck", {}}};
     panelObject.SetActive(false);
-    next = &w.Make("NextStep");
-    next->SetActive(false);
-    onItem = &w.Make("OnItem");
-    onItem->SetActive(false);
+    next = &MakeHidden(w, "NextStep");
+    onItem = &MakeHidden(w, "OnItem");
     offItem = &w.Make("OffItem");
     auto* c = object.AddComponent<PickCheckPoint>();
     c->GameManage = scene.hub;
@@ -101,14 +97,8 @@ class DialogueFixture {
     return *c;
   }
 
-  void Enter() {
-    scene.player->SetPosition(kInside);
-    w.Frames(1, kStep);
-  }
-  void Leave() {
-    scene.player->SetPosition(kFarAway);
-    w.Frames(1, kStep);
-  }
+  void Enter() { MovePlayer(w, scene, kInside, kStep); }
+  void Leave() { MovePlayer(w, scene, kFarAway, kStep); }
   // One press of the next-line button, delivered in a frame.
   void Press() {
     nextLine->Click();
