@@ -66,15 +66,28 @@ class CameraPlacesTest : public testing_support::ShippedScenes {
   // through (a wall or a door leaf that would fill the picture), leaving out those within a
   // metre of the target (the thing looked at, or the floor under it). Farther off, a wall
   // is what the shot is of: a building's front with the player inside.
+  // (The points looked at are every 0.1 m of that stretch; only the solids that come
+  // within the stretch at all are tried at each point: a solid holding a point of it is no
+  // farther from the stretch's middle than half its length.)
   std::string SolidsBetween(Vec3 eye, Vec3 target, const platform::GameObject* level) const {
     std::set<std::string> names;
     const Vec3 way = target - eye;
     const float length = way.Length();
-    for (float d = 0; d + 1.0f < length && d <= kNearSight; d += 0.1f) {
+    std::vector<float> along;
+    for (float d = 0; d + 1.0f < length && d <= kNearSight; d += 0.1f) along.push_back(d);
+    if (along.empty()) return "";
+    const Vec3 end = eye + way * (along.back() / length);
+    const Vec3 middle = (eye + end) * 0.5f;
+    const float reach = (end - eye).Length() * 0.5f + 1e-3f;
+    std::vector<const BoxCollider*> near;
+    for (const BoxCollider* box : solids_) {
+      if (!InLevel(*box, level)) continue;
+      if ((box->ClosestPoint(target) - target).Length() < 1.0f) continue;
+      if ((box->ClosestPoint(middle) - middle).Length() <= reach) near.push_back(box);
+    }
+    for (float d : along) {
       const Vec3 p = eye + way * (d / length);
-      for (const BoxCollider* box : solids_) {
-        if (!InLevel(*box, level)) continue;
-        if ((box->ClosestPoint(target) - target).Length() < 1.0f) continue;
+      for (const BoxCollider* box : near) {
         if ((box->ClosestPoint(p) - p).Length() < 1e-4f) names.insert(box->gameObject().contentId());
       }
     }
