@@ -1,7 +1,9 @@
 // Level 25 played by the autopilot on the shipped content: it types its PIN on the cash
 // machine's keypad and the level completes, and the PIN never shows: not in the log, not
-// in a scene dump with its screen taken at any frame while the PIN field holds digits,
-// and not in the settings written to the data folder.
+// in a scene dump with its screen taken while the PIN field holds digits, and not in the
+// settings written to the data folder. The scene is dumped at every frame where what the
+// field holds changes, and every half second while it holds digits: a whole dump a frame
+// took most of the sanitized run's quarter of an hour.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr long kMaxFrames = 120L * 60;
+constexpr long kDumpEvery = 30;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -47,12 +50,17 @@ TEST(AutopilotPin, LevelTwentyFiveNeverShowsThePinItTypes) {
   const std::string pin(autopilot::kKeypadPin);
   bool typed = false;  // the field held the whole PIN at some frame
   int dumps = 0;
+  std::string dumpedWith;  // what the field held at the last dump
+  long lastDump = 0;
   for (long n = 0; n < kMaxFrames && !session.pilot()->Done(); ++n) {
     session.Step(kFrame);
     platform::GameObject* holder = session.world().FindById("L25.screen.pin.field");
     auto* field = holder != nullptr ? holder->GetComponent<platform::InputField>() : nullptr;
     if (field == nullptr || field->text.empty()) continue;
     typed = typed || field->text == pin;
+    if (field->text == dumpedWith && n - lastDump < kDumpEvery) continue;
+    dumpedWith = field->text;
+    lastDump = n;
     const std::string dump =
         platform::DumpSceneJson(session.world(), app::ScreenJson(session.world(), session.screen()));
     ++dumps;
