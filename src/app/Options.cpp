@@ -54,7 +54,7 @@ constexpr const char* kFooter = R"(Input file events: axis NAME VALUE | press BU
 Times of --seconds, --input and --dump-at count the seconds of the run; they agree with
 game time unless the game was paused (the run goes on while it is).
 Exit status: 0 at a normal end, 1 on a content error, 2 on a bad argument or input line,
-3 when the window cannot open.)";
+3 when the window cannot open, 4 when the --monkey found the game stuck.)";
 
 // Declares every option on `cli`, each writing into `out` when it is met.
 void Describe(CLI::App& cli, Options& out) {
@@ -152,6 +152,15 @@ void Describe(CLI::App& cli, Options& out) {
     out.recordTouchesFile = v;
   }, "with --autopilot --headless: play by touch alone from the scene asked (the menu: through the level selector, "
      "even with --level) and write the touches to FILE, an input file that plays the run again");
+  value("--monkey", "N", [&out](const std::string& v) {
+    long n = 0;
+    if (!ParseNumber(v, n) || n < 1 || n > Options::kMaxMonkeyEvents) {
+      Fail("--monkey takes a number of input events, 1 to " + std::to_string(Options::kMaxMonkeyEvents) + ", not '" + v + "'");
+    }
+    out.monkey = n;
+  }, "feed N seeded random input events (taps on shown buttons, touches, keys, the back key, pad buttons, stick "
+     "pushes) and end the run; the run fails when no button can be pressed for 30 s though the back key was "
+     "(exit status 4)");
   value("--screenshot", "FILE", [&out](const std::string& v) {
     if (v.empty()) Fail("--screenshot needs a file name");
     out.screenshotFile = v;
@@ -200,6 +209,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return false;
   }
   if (out.seconds && out.frames) return error = "give --seconds or --frames, not both", false;
+  if (out.monkey && out.autopilot) return error = "give --monkey or --autopilot, not both: each plays the game", false;
   if (!out.recordTouchesFile.empty() && (!out.autopilot || !out.headless)) {
     return error = "--record-touches records the autopilot's touches in a headless run: give --autopilot --headless",
            false;

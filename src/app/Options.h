@@ -39,6 +39,9 @@ struct Options {
   // the level selector even with --level), and its touches are written to this file as an
   // input file that plays the same run again.
   std::string recordTouchesFile;
+  // Set: the monkey (Monkey.h) feeds this many random input events, then the run ends.
+  std::optional<long> monkey;
+  static constexpr long kMaxMonkeyEvents = 100'000'000;
   // Desktop front end.
   bool fullscreen = false;
   int width = 0;

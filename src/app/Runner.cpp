@@ -93,6 +93,9 @@ int RunHeadless(const Options& options, const std::string& contentDir, const std
     const double seconds = (options.level ? 1.0 : 36.0) * (defaults.levelTimeLimit + 60.0);
     defaultFrames = static_cast<long>(std::ceil(seconds * options.fps));
   }
+  // The monkey's run ends once its events are fed; this bound, ten seconds an event, is
+  // only a backstop.
+  if (options.monkey) defaultFrames = *options.monkey * 10L * options.fps;
   const long maxFrames = options.frames ? *options.frames
                          : options.seconds ? static_cast<long>(std::ceil(*options.seconds * options.fps - 1e-9))
                                        : defaultFrames;
@@ -107,8 +110,10 @@ int RunHeadless(const Options& options, const std::string& contentDir, const std
       ++nextDump;
     }
     if (pilot && pilot->Done()) break;
+    if (session.monkey() && session.monkey()->Done()) break;
   }
   if (pilot) out << pilot->Summary() << '\n';
+  if (session.monkey()) out << session.monkey()->Summary(session.runTime()) << '\n';
   out.flush();
   if (int code = session.ExitCode(); code != 0 || !pilot) return code;
   return pilot->ExitCode();

@@ -112,6 +112,13 @@ int Session::Start() {
     }
     view->gameObject().SetActive(true);
   }
+  if (options_.monkey) {
+    MonkeySettings settings;
+    settings.events = *options_.monkey;
+    settings.seed = options_.seed;
+    settings.screen = screen_;
+    monkey_ = std::make_unique<Monkey>(settings);
+  }
   if (options_.autopilot) {
     autopilot::Settings settings;
     settings.level = options_.level;
@@ -183,8 +190,25 @@ void Session::ReportSaves() {
   });
 }
 
+int Session::ExitCode() const {
+  if (world_->contentErrorCount() != 0) return 1;
+  return monkey_ && monkey_->Stuck() ? 4 : 0;
+}
+
+void Session::FeedMonkey() {
+  const std::string lines = monkey_->BeforeFrame(*world_, runTime_);
+  if (lines.empty()) return;
+  InputScript events;
+  if (auto problem = InputScript::Parse(lines, "monkey", events)) {
+    LogError("monkey: an event the input file cannot hold: " + *problem);
+    return;
+  }
+  events.FeedUntil(runTime_, touchSink_ ? touchSink_ : [this](const platform::InputScript::Event& e) { Touch(e); });
+}
+
 void Session::Step(double frameTime) {
   FeedScript();
+  if (monkey_) FeedMonkey();
   // An autopilot playing by touch works the pointers before they are read, as the input
   // file it writes will.
   if (pilot_ && record_) pilot_->BeforeFrame(*world_, runTime_);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/AxisGate.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "platform/simulated/AdNetworks.h"
 #include "platform/core/FileSystem.h"
@@ -41,7 +42,8 @@ class Session {
   // file; 1: a content error), already reported on `err`.
   int Start();
 
-  // Feeds the input due by the end of the last frame (the script's, then the autopilot's),
+  // Feeds the input due by the end of the last frame (the script's, then the monkey's or the
+  // autopilot's),
   // lets the player's axes through only while the screen shows their controls (AxisGate.h)
   // and steps the world by `frameTime`.
   void Step(double frameTime);
@@ -56,6 +58,8 @@ class Session {
 
   // The autopilot of an --autopilot run once started; null otherwise.
   autopilot::Autopilot* pilot() const { return pilot_.get(); }
+  // The monkey of a --monkey run; null otherwise.
+  const Monkey* monkey() const { return monkey_.get(); }
 
   platform::World& world() { return *world_; }
   // The virtual window of a headless run, in pixels: --width x --height, 1280 x 720 unless
@@ -65,7 +69,8 @@ class Session {
   double runTime() const { return runTime_; }
   bool quitRequested() const { return world_->quitRequested(); }
   // The process exit code of a run that ended now: 1 when content errors were logged.
-  int ExitCode() const { return world_->contentErrorCount() == 0 ? 0 : 1; }
+  // 4 when the monkey found the game stuck.
+  int ExitCode() const;
 
  private:
   Options options_;
@@ -79,6 +84,9 @@ class Session {
   std::unique_ptr<platform::AdNetworks> ads_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<autopilot::Autopilot> pilot_;
+  std::unique_ptr<Monkey> monkey_;
+  // The monkey's input of this frame, fed as a script's.
+  void FeedMonkey();
   platform::InputFeed feed_;
   platform::PointerRouter router_{feed_};
   void Touch(const platform::InputScript::Event& e);

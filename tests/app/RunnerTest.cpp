@@ -226,6 +226,36 @@ TEST_F(RunnerTest, InputThatIsNoSaneFileStopsBeforeRunning) {
   }
 }
 
+// The monkey's taps land on what is shown (the one button of the menu is pressed), it feeds
+// exactly the events asked and ends, and a seed plays the same run again.
+TEST_F(RunnerTest, MonkeyPressesShownButtonsFeedsItsEventsAndReplaysFromItsSeed) {
+  auto run = [this](const std::string& seed) {
+    out_.str("");
+    fs::remove_all(dir_ / "data");
+    const int status = Run({"--headless", "--scene", "Clicks", "--monkey", "400", "--seed", seed});
+    EXPECT_EQ(status, 0) << err_.str() << out_.str();
+    return out_.str();
+  };
+  const std::string first = run("3");
+  EXPECT_NE(first.find("] Said hello\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("monkey: 400 events in "), std::string::npos) << first;
+  EXPECT_NE(first.find(" s of run time (seed 3)\n"), std::string::npos) << first;
+  EXPECT_EQ(first.find("error"), std::string::npos) << first;
+  EXPECT_EQ(run("3"), first);
+  EXPECT_NE(run("4"), first);
+}
+
+// A screen with nothing to press, where the back key leads nowhere either, fails the run
+// after half a minute with an error line saying what was shown, and exit status 4.
+TEST_F(RunnerTest, MonkeyReportsAScreenWithNoButtonAndNoWayBack) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Town", "--monkey", "100000"}), 4) << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("] error: monkey: stuck: no button to press for 30.0"), std::string::npos) << out;
+  EXPECT_NE(out.find(" s though the back key was pressed (scene Town, showing no text)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(", stuck in scene Town, showing no text\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("monkey: 100000 events"), std::string::npos) << out;
+}
+
 TEST_F(RunnerTest, LevelOptionIsStoredBeforeStarting) {
   EXPECT_EQ(Run({"--headless", "--scene", "Town", "--level", "7", "--frames", "1"}), 0) << err_.str();
   platform::PosixFileSystem fileSystem;

@@ -63,9 +63,9 @@ void ReadScalar(SignSize& out, const DataValue& value, ReadContext& ctx) {
 }
 void WriteScalar(const SignSize& value, std::string& out) {
   out += '[';
-  AppendJsonNumber(out, value.width);
+  AppendJsonNumber(out, static_cast<double>(value.width));
   out += ',';
-  AppendJsonNumber(out, value.height);
+  AppendJsonNumber(out, static_cast<double>(value.height));
   out += ']';
 }
 
