@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/WrapAround.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -16,10 +17,10 @@ namespace {
 
 bool Has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
 
-// A small, repeatable noise source.
+// A small, repeatable noise source (xorshift32: its shifts drop the high bits on purpose).
 struct Noise {
   uint32_t state = 0x9E3779B9u;
-  float Next() {
+  GAME_WRAPS_AROUND float Next() {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/WrapAround.h"
+
 using platform::Color;
 using platform::MaterialInfo;
 using platform::MaterialPattern;
@@ -12,8 +14,8 @@ namespace desktop {
 namespace {
 
 // Integer hash of a lattice point: the source of every "random" grain, so a pattern is the
-// same on every run and every machine.
-uint32_t Hash(int x, int y, uint32_t seed) {
+// same on every run and every machine. Its products wrap by design.
+GAME_WRAPS_AROUND uint32_t Hash(int x, int y, uint32_t seed) {
   uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
   h ^= h >> 16;
   h *= 0x7FEB352Du;

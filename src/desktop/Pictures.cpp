@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/WrapAround.h"
+
 using platform::Color;
 using platform::PictureKind;
 using platform::Rect;
@@ -207,7 +209,8 @@ void PaintPosterPatrol(Rect r, const Brush& brush) {
 
 }  // namespace
 
-float Scatter(unsigned seed) {
+// A PCG-style integer hash: its products wrap by design.
+GAME_WRAPS_AROUND float Scatter(unsigned seed) {
   unsigned x = seed * 747796405u + 2891336453u;
   x = ((x >> ((x >> 28u) + 4u)) ^ x) * 277803737u;
   x = (x >> 22u) ^ x;

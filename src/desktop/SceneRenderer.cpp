@@ -207,7 +207,8 @@ Motion MotionFrom(const platform::GameObject& o, float& time) {
   }
   if (auto* animator = o.GetComponent<platform::Animator>(); animator != nullptr && animator->isActiveAndEnabled()) {
     // A layer raised over the base (a task's) shows the state it names.
-    for (size_t layer = animator->layerStates.size(); layer-- > 1;) {
+    for (size_t layer = animator->layerStates.size(); layer > 1;) {
+      --layer;
       const std::string& state = animator->layerStates[layer];
       if (!state.empty() && animator->GetLayerWeight(static_cast<int>(layer)) >= 0.5f) {
         time = static_cast<float>(platform::Time::time()) * animator->speed;

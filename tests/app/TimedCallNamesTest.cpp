@@ -75,9 +75,9 @@ std::string LastIdentifier(const std::string& text) {
 // Scans back from `end` (one past a closing bracket) to its opening bracket.
 std::optional<size_t> OpeningOf(const std::string& text, size_t end, char open, char close) {
   int depth = 0;
-  for (size_t i = end; i-- > 0;) {
-    if (text[i] == close) ++depth;
-    if (text[i] == open && --depth == 0) return i;
+  for (size_t i = end; i > 0; --i) {
+    if (text[i - 1] == close) ++depth;
+    if (text[i - 1] == open && --depth == 0) return i - 1;
   }
   return std::nullopt;
 }

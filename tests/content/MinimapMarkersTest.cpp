@@ -34,7 +34,7 @@ std::string LevelRootId(int level) {
 // Relative luminance and contrast ratio of the web's accessibility guidelines.
 double Luminance(platform::Color c) {
   auto channel = [](float v) {
-    const double x = v;
+    const double x = static_cast<double>(v);
     return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
   };
   return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);

@@ -195,7 +195,7 @@ TEST_P(HintKinds, ShownTheFirstTimeOnlyEvenAfterTheSettingsAreReadAgain) {
     }
   }
   c.finish(*this);
-  w.Seconds(hint->ShowSeconds, kStep);
+  w.Seconds(static_cast<double>(hint->ShowSeconds), kStep);
   EXPECT_FALSE(BoxShown());
 
   // Second show, same run: another step of the same kind.

@@ -1,14 +1,17 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/WrapAround.h"
+
 namespace platform {
 
-void Random::Seed(uint64_t seed) {
+// Any seed is good: adding the step wraps around for the largest.
+GAME_WRAPS_AROUND void Random::Seed(uint64_t seed) {
   state_ = seed + 0x9e3779b97f4a7c15ULL;
   Next();
 }
 
-uint64_t Random::Next() {
-  // splitmix64: small, fast and good enough for gameplay.
+GAME_WRAPS_AROUND uint64_t Random::Next() {
+  // splitmix64: small, fast and good enough for gameplay (its steps and products wrap).
   uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;

@@ -5,6 +5,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/WrapAround.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/Registration.h"
 #include "platform/scene/World.h"
@@ -12,6 +13,15 @@
 namespace platform {
 
 namespace physics {
+
+namespace {
+
+// One object more in the chain's FNV-1a hash (whose product wraps by design).
+GAME_WRAPS_AROUND uint64_t ChainWith(uint64_t chain, Handle h) {
+  return (chain ^ ((uint64_t{h.index} << 32) | h.generation)) * 1099511628211ull;
+}
+
+}  // namespace
 
 PoseKey ComputePoseKey(const Collider& collider) {
   PoseKey key;
@@ -29,8 +39,7 @@ PoseKey ComputePoseKey(const Collider& collider) {
     p = p == Vec3{} ? o->localPosition() : localRotation * Scale(p, localScale) + o->localPosition();
     r = localRotation;
     s = localScale;
-    Handle h = o->GetHandle();
-    chain = (chain ^ ((uint64_t{h.index} << 32) | h.generation)) * 1099511628211ull;
+    chain = ChainWith(chain, o->GetHandle());
   }
   for (o = o->parent(); o != nullptr; o = o->parent()) {
     Vec3 localScale = o->localScale();
@@ -38,8 +47,7 @@ PoseKey ComputePoseKey(const Collider& collider) {
     p = localRotation * Scale(p, localScale) + o->localPosition();
     r = localRotation * r;
     s = Scale(s, localScale);
-    Handle h = o->GetHandle();
-    chain = (chain ^ ((uint64_t{h.index} << 32) | h.generation)) * 1099511628211ull;
+    chain = ChainWith(chain, o->GetHandle());
   }
   key.origin = p;
   key.rotation = r;

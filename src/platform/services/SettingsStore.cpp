@@ -106,7 +106,7 @@ uint32_t Crc32(std::string_view bytes) {
 std::string Hex32(uint32_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex(kChecksumDigits, '0');
-  for (size_t i = kChecksumDigits; i-- > 0; value >>= 4) hex[i] = kDigits[value & 0xFu];
+  for (size_t i = kChecksumDigits; i > 0; --i, value >>= 4) hex[i - 1] = kDigits[value & 0xFu];
   return hex;
 }
 

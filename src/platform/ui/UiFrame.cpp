@@ -247,9 +247,9 @@ std::vector<GameObject*> UiFrame::ShownObjects() const {
 }
 
 int UiLayout::TopCatcher(Vec2 point) const {
-  for (size_t i = elements_.size(); i-- > 0;) {
-    const UiElement& e = elements_[i];
-    if (e.shown && e.catches && e.screenRect.Contains(point)) return static_cast<int>(i);
+  for (size_t i = elements_.size(); i > 0; --i) {
+    const UiElement& e = elements_[i - 1];
+    if (e.shown && e.catches && e.screenRect.Contains(point)) return static_cast<int>(i - 1);
   }
   return -1;
 }

@@ -108,7 +108,7 @@ class PhysicsTest : public ::testing::Test {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) physics().Step(kStep);
   }
-  void Frames(int n) { w.Frames(n, kStep); }
+  void Frames(int n) { w.Frames(n, static_cast<double>(kStep)); }
 
   TestWorld w;
 };
