@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the game need, when missing.
+# Installs every Debian package the build, the tests and the game need, when missing
+# (`scripts/setup.sh fuzz`: and what the fuzzers need).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libpng-dev fonts-dejavu-core
   libgl1-mesa-dri libglx-mesa0 xvfb xauth
 )
+
+# The fuzz build (scripts/fuzz.sh) also needs clang and its libFuzzer runtime.
+if [ "${1:-}" = "fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
