@@ -9,7 +9,9 @@
 # grows from run to run; it is seeded from the shipped content, the test data and fuzz/seeds.
 # Crashes are kept in build/fuzz/crashes/TARGET, logs in build/fuzz/logs/TARGET.log. Without
 # --keep-going a target stops at its first crash; with it, a target goes on to the end and
-# keeps every crash it finds. Fails when any target crashed.
+# keeps every crash it finds. Fails when any target crashed. FUZZ_BUILD_DIR (default
+# build/fuzz) puts the build, corpus, crashes and logs elsewhere, e.g. for a long run that
+# goes on while the code changes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +31,7 @@ for t in "${targets[@]}"; do
 done
 
 scripts/setup.sh fuzz
-build=build/fuzz
+build="${FUZZ_BUILD_DIR:-build/fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF -DGAME_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
