@@ -32,16 +32,21 @@ uint32_t Crc32(std::string_view bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-// `text` with its last line, when it is a checksum line, replaced by one that matches.
+// `text` with its last line, when it is a checksum line, replaced by one that matches; any
+// other text gets a matching checksum line after its last line.
 std::string WithMatchingChecksum(std::string_view text) {
-  std::string_view payload = text;
-  if (!payload.empty() && payload.back() == '\n') payload.remove_suffix(1);
-  const size_t lastLine = payload.rfind('\n');
-  payload = lastLine == std::string_view::npos ? std::string_view{} : text.substr(0, lastLine + 1);
-  if (text.substr(payload.size(), kChecksumTag.size()) != kChecksumTag) payload = text;
+  const std::string_view body = text.substr(0, text.ends_with('\n') ? text.size() - 1 : text.size());
+  const size_t newline = body.rfind('\n');
+  const size_t lastLine = newline == std::string_view::npos ? 0 : newline + 1;
+  std::string payload(text);
+  if (text.substr(lastLine).starts_with(kChecksumTag)) {
+    payload.resize(lastLine);
+  } else if (!payload.empty() && !payload.ends_with('\n')) {
+    payload += '\n';
+  }
   char line[32];
   std::snprintf(line, sizeof line, "checksum %08x\n", Crc32(payload));
-  return std::string(payload) + line;
+  return payload + line;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
@@ -76,12 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr std::string_view kProbe = "FuzzProbe";
   {
     platform::SettingsStore store(folder, files);
-    const int before = store.GetInt(kProbe);
+    // A value other than the one read, so that the commit changes what is on disk.
+    const int value = store.GetInt(kProbe) == 1 ? 2 : 1;
     // Nothing stops a commit in a folder of our own: a failure is a fault.
-    if (!store.SetInt(kProbe, before + 1)) std::abort();
-    if (store.GetInt(kProbe) != before + 1) std::abort();
+    if (!store.SetInt(kProbe, value)) std::abort();
+    if (store.GetInt(kProbe) != value) std::abort();
     platform::SettingsStore reopened(folder, files);
-    if (reopened.GetInt(kProbe) != before + 1) std::abort();
+    if (reopened.GetInt(kProbe) != value) std::abort();
   }
   return 0;
 }
