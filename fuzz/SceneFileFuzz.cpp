@@ -13,6 +13,8 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/simulated/AdConfig.h"
+#include "platform/simulated/AdNetworks.h"
 
 namespace {
 
@@ -21,8 +23,10 @@ namespace {
 // replaces the last one, and every object goes afterwards, those that survive scene
 // loads too, so that no input sees what another one built.
 struct Game {
+  Game() { platform::DriveAdNetworksFrom(world); }
   platform::World world;
-  platform::SceneLibrary library{world, FUZZ_CONTENT_DIR};
+  platform::SceneLibrary library{world, FUZZ_SOURCE_DIR "/content"};
+  platform::AdConfig ads = platform::LoadAdConfig(FUZZ_SOURCE_DIR "/config/ads.toml");
 };
 
 Game& TheGame() {
@@ -36,15 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   platform::DebugLog::Get().SetCapacity(64);
   platform::DebugLog::Get().Clear();
-  // Every input starts from the same state: input, random numbers and saved progress.
+  // Every input starts from the same state: input, random numbers, saved progress and ads.
   platform::Input::Reset();
   platform::Random::Seed(1);
   platform::NullFileSystem noFiles;
   platform::SettingsStore progress("", noFiles);
   platform::SettingsStore::SetCurrent(&progress);
+  Game& game = TheGame();
+  platform::AdNetworks ads(game.ads, 1);
+  platform::AdNetworks::SetCurrent(&ads);
   // No scene library is given to the world: a scene the fuzzed one asks to load would be a
   // shipped one, which fuzzes nothing; the request is logged and ignored.
-  Game& game = TheGame();
   auto stager = game.library.BeginFromText("Fuzz", text, "scenes/Fuzz.toml");
   while (!stager->Step()) {
   }
@@ -55,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 3; ++i) game.world.Step(0.5);
   }
   for (platform::GameObject* root : game.world.Roots()) game.world.DestroyImmediate(*root);
+  platform::AdNetworks::SetCurrent(nullptr);
   platform::SettingsStore::SetCurrent(nullptr);
   return 0;
 }
