@@ -8,8 +8,8 @@
 # parallel, one process (one core) each. The corpus lives in build/fuzz/corpus/TARGET and
 # grows from run to run; it is seeded from the shipped content, the test data and fuzz/seeds.
 # Crashes are kept in build/fuzz/crashes/TARGET, logs in build/fuzz/logs/TARGET.log. Without
-# --keep-going a target stops at its first crash; with it, a target goes on to the end and
-# keeps every crash it finds. Fails when any target crashed. FUZZ_BUILD_DIR (default
+# --keep-going a target stops at its first crash; with it, a target is started again after
+# each crash until the time is up, and keeps every crash it finds. Fails when any target crashed. FUZZ_BUILD_DIR (default
 # build/fuzz) puts the build, corpus, crashes and logs elsewhere, e.g. for a long run that
 # goes on while the code changes.
 set -euo pipefail
@@ -71,14 +71,30 @@ declare -A options=(
 mkdir -p "$build/logs"
 started="$build/logs/.started"
 touch "$started"
+deadline=$(( $(date +%s) + seconds ))
+
+# Fuzzes one target until the deadline. With --keep-going a run that stopped on a crash is
+# started again on the grown corpus (libFuzzer keeps no crashing input in it), so the time
+# goes to fuzzing rather than to restarting; every run's log goes into the target's log.
+fuzz_target() {  # fuzz_target TARGET
+  local t="$1" log="$build/logs/$1.log" rc left
+  : >"$log"
+  while left=$(( deadline - $(date +%s) )); [ "$left" -gt 0 ]; do
+    rc=0
+    # shellcheck disable=SC2086
+    "$build/fuzz/${t}_fuzz" "$build/corpus/$t" ${options[$t]} -max_total_time="$left" \
+      -print_final_stats=1 -artifact_prefix="$build/crashes/$t/" >>"$log" 2>&1 || rc=$?
+    [ "$rc" -eq 0 ] && return 0
+    [ "$keep_going" -eq 1 ] || return "$rc"
+    sleep 1
+  done
+  return 0
+}
+
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/crashes/$t"
-  extra=()
-  [ "$keep_going" -eq 1 ] && extra=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
-  # shellcheck disable=SC2086
-  "$build/fuzz/${t}_fuzz" "$build/corpus/$t" ${options[$t]} "${extra[@]}" -max_total_time="$seconds" \
-    -print_final_stats=1 -artifact_prefix="$build/crashes/$t/" >"$build/logs/$t.log" 2>&1 &
+  fuzz_target "$t" &
   pids+=($!)
 done
 
@@ -88,13 +104,13 @@ for i in "${!targets[@]}"; do
   rc=0
   wait "${pids[$i]}" || rc=$?
   log="$build/logs/$t.log"
-  cov="$(grep -oE 'cov: [0-9]+' "$log" | tail -1 || true)"
-  runs="$(grep -oE '(stat::number_of_executed_units: [0-9]+|^#[0-9]+)' "$log" | tail -1 | grep -oE '[0-9]+' || true)"
+  cov="$(grep -aoE 'cov: [0-9]+' "$log" | tail -1 || true)"
+  runs="$(awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }' "$log")"
   crashes="$(find "$build/crashes/$t" -type f -newer "$started" | wc -l)"
   echo "fuzz $t: ${runs:-?} executions, ${cov:-cov: ?} edges, $crashes new crash file(s) in $build/crashes/$t (exit $rc)"
   if [ "$rc" -ne 0 ] || [ "$crashes" -ne 0 ]; then
     status=1
-    grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" | head -5 || true
+    grep -aE '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" | head -5 || true
   fi
 done
 exit "$status"
