@@ -4,6 +4,8 @@
 // bytes, the game reports content errors and goes on; it never crashes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "platform/core/FileSystem.h"
@@ -53,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // shipped one, which fuzzes nothing; the request is logged and ignored.
   auto stager = game.library.BeginFromText("Fuzz", text, "scenes/Fuzz.toml");
   while (!stager->Step()) {
+  }
+  // FUZZ_SHOW_ERRORS=1 prints what the loader found wrong with an input (triage).
+  static const bool showErrors = std::getenv("FUZZ_SHOW_ERRORS") != nullptr;
+  if (showErrors) {
+    for (const platform::ContentError& e : stager->Errors()) std::cerr << e.Text() << '\n';
+    std::cerr << (stager->Failed() ? "load failed\n" : "loaded\n");
   }
   if (!stager->Failed()) {
     game.world.ReplaceScene(stager->TakeResult());
