@@ -59,9 +59,11 @@ seed input tests/data/input/* fuzz/seeds/input/* build/default/test-data/touch-l
 } > "$build/scene.dict"
 
 # Sizes past the largest real file, and memory past the biggest real scene's needs (the
-# whole shipped town is about 250 MB under the sanitizers).
+# whole shipped town is about 250 MB under the sanitizers). The scene fuzzer keeps one world
+# for the run, so its allocations never balance within an input and libFuzzer would run
+# every input a second time to look for a leak: leaks are looked for at exit only.
 declare -A options=(
-  [scene]="-max_len=65536 -rss_limit_mb=2048 -timeout=60 -dict=$build/scene.dict"
+  [scene]="-max_len=65536 -rss_limit_mb=2048 -timeout=60 -detect_leaks=0 -dict=$build/scene.dict"
   [settings]="-max_len=4096 -rss_limit_mb=1024 -timeout=10 -dict=fuzz/settings.dict"
   [input]="-max_len=32768 -rss_limit_mb=1024 -timeout=10 -dict=fuzz/input.dict"
 )
