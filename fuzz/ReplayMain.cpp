@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,11 +37,16 @@ int main(int argc, char** argv) {
   }
   for (const fs::path& input : inputs) {
     std::ifstream in(input, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
-      std::cerr << input.string() << ": cannot read\n";
-      return 2;
+    std::ostringstream read;
+    if (!in || !(read << in.rdbuf())) {
+      if (in && fs::file_size(input) == 0) {
+        read.clear();
+      } else {
+        std::cerr << input.string() << ": cannot read\n";
+        return 2;
+      }
     }
+    const std::string bytes = read.str();
     std::cout << "replaying " << input.string() << '\n' << std::flush;
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
