@@ -79,6 +79,9 @@ constexpr std::string_view kGenerationTag = "generation ";
 constexpr std::string_view kChecksumTag = "checksum ";
 constexpr size_t kChecksumDigits = 8;
 constexpr std::string_view kDamagedTag = ".damaged-";
+// The highest generation a file may hold. No store commits anywhere near this often; the
+// bound keeps the counter from wrapping, where a new save would rank below an old file.
+constexpr uint64_t kMaxGeneration = 1'000'000'000'000'000'000;
 
 SettingsStore* installedStore = nullptr;
 
@@ -199,6 +202,10 @@ bool Parse(std::string_view text, Snapshot& out, std::string& reason) {
       if (line.substr(0, kGenerationTag.size()) != kGenerationTag ||
           !ParseWhole(line.substr(kGenerationTag.size()), snapshot.generation)) {
         reason = where + "expected \"generation <number>\"";
+        return false;
+      }
+      if (snapshot.generation > kMaxGeneration) {
+        reason = where + "generation past " + std::to_string(kMaxGeneration);
         return false;
       }
       haveGeneration = true;
@@ -451,6 +458,7 @@ bool SettingsStore::Commit() {
   };
 
   tell(CommitStage::kStarting);
+  if (next > kMaxGeneration) return fail("no generation after " + std::to_string(kMaxGeneration));
   const std::string text = Serialize(values_, next);
   // A file the next start would refuse is no save at all.
   if (text.size() > kMaxFileBytes) {

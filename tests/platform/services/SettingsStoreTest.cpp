@@ -421,6 +421,36 @@ TEST_F(SettingsStoreTest, ReadsAFileAsEarlierBuildsWroteIt) {
   EXPECT_TRUE(DebugLog::Get().Lines().empty());
 }
 
+// A file at the generation counter's very end (made by hand: its checksum matches) can have
+// no successor: the next save would wrap to generation 0 and the old file would outrank it,
+// so an acknowledged value would be gone on the next start. It counts as damaged.
+TEST_F(SettingsStoreTest, RefusesAGenerationPastTheLimit) {
+  const std::string file =
+      "BadgeAndHomeSettings 1\ngeneration 18446744073709551615\nLevel 3\nchecksum 1f96053d\n";
+  fs_.Put(kLive, file);
+  auto store = Open();
+  EXPECT_FALSE(store->HasKey("Level"));
+  EXPECT_TRUE(DebugLog::Get().Contains("settings.dat: line 2: generation past 1000000000000000000"));
+  EXPECT_EQ(fs_.Contents(kLive + ".damaged-1"), file);
+  EXPECT_TRUE(store->SetInt("Level", 5));
+  EXPECT_EQ(Open()->GetInt("Level"), 5);
+}
+
+// At the last generation a file may hold, a save fails as on a full disk: the file stays,
+// the value is kept in memory.
+TEST_F(SettingsStoreTest, SavesNoGenerationPastTheLimit) {
+  const std::string file =
+      "BadgeAndHomeSettings 1\ngeneration 1000000000000000000\nLevel 3\nchecksum f7a2ae81\n";
+  fs_.Put(kLive, file);
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Level"), 3);
+  EXPECT_FALSE(store->SetInt("Level", 5));
+  EXPECT_EQ(store->GetInt("Level"), 5);
+  EXPECT_TRUE(DebugLog::Get().Contains("no generation after 1000000000000000000"));
+  EXPECT_EQ(fs_.Contents(kLive), file);
+  EXPECT_EQ(Open()->GetInt("Level"), 3);
+}
+
 // --- Choosing between the live file and the backup ---------------------------------------
 
 TEST_F(SettingsStoreTest, TakesTheBackupWhenItHoldsTheNewerGeneration) {
