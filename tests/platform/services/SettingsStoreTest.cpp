@@ -85,6 +85,14 @@ class MemoryFileSystem final : public FileSystem {
     }
     return masks;
   }
+  // True when a crash now could lose something: a name change or bytes not yet synced.
+  bool HasUnsyncedChanges() const {
+    if (!unsyncedNames_.empty()) return true;
+    for (const auto& [id, file] : files_) {
+      if (file.bytes != file.syncedBytes) return true;
+    }
+    return false;
+  }
   // Calls made so far.
   int Calls() const { return calls_; }
 
@@ -900,9 +908,13 @@ class PowerLossTest : public testing::Test {
     if (!DebugLog::Get().Lines().empty()) Problem(scenario, "the last start logged " + DebugLog::Get().Lines()[0].text);
   }
 
-  // Every way the machine can come back from `crashed`; with `moreCrashes` > 0 the power
-  // also fails again at every call of the restart and of the action it retries.
-  void ExploreRecovery(const MemoryFileSystem& crashed, const PlayState& atCrash, int moreCrashes,
+  // Every way the machine can come back from `crashed`, each played on up to action
+  // `playTo`. With `moreCrashes` > 0, after a crash that left something unsynced, the power
+  // also fails again at every call of the restart and of the action it retries, and each
+  // of those recoveries plays on through the next action only. (A crash with nothing
+  // unsynced comes back to a state the play passes through anyway, and playing the whole
+  // rest of the play after every second crash would repeat what the single crashes cover.)
+  void ExploreRecovery(const MemoryFileSystem& crashed, const PlayState& atCrash, int moreCrashes, size_t playTo,
                        const std::string& scenario) {
     for (uint64_t kept : crashed.Keepings()) {
       for (Loss loss : MemoryFileSystem::kLosses) {
@@ -911,18 +923,21 @@ class PowerLossTest : public testing::Test {
         MemoryFileSystem fs = crashed;
         fs.Reboot(kept, loss);
         ++recoveries_;
-        if (moreCrashes > 0) ExploreCrashes(fs, atCrash, atCrash.next + 1, moreCrashes - 1, rebooted + "; then");
+        if (moreCrashes > 0 && crashed.HasUnsyncedChanges()) {
+          ExploreCrashes(fs, atCrash, atCrash.next + 1, std::min(kPlayLength, atCrash.next + 2), moreCrashes - 1,
+                         rebooted + "; then");
+        }
         PlayState state = atCrash;
-        Resume(fs, state, kPlayLength, rebooted);
+        Resume(fs, state, playTo, rebooted);
         CheckEnd(fs, state, rebooted);
       }
     }
   }
 
   // Plays from `start` up to `crashWindowEnd` with the power failing at each call in turn,
-  // and explores every recovery from each of those crashes.
-  void ExploreCrashes(const MemoryFileSystem& start, const PlayState& from, size_t crashWindowEnd, int moreCrashes,
-                      const std::string& scenario) {
+  // and explores every recovery from each of those crashes, played on up to `playTo`.
+  void ExploreCrashes(const MemoryFileSystem& start, const PlayState& from, size_t crashWindowEnd, size_t playTo,
+                      int moreCrashes, const std::string& scenario) {
     for (int crashAt = 0;; ++crashAt) {
       MemoryFileSystem fs = start;
       PlayState state = from;
@@ -935,7 +950,7 @@ class PowerLossTest : public testing::Test {
       ++crashes_;
       const std::string crashed = scenario + " crash at call " + std::to_string(crashAt) + " (action " +
                                   std::to_string(state.next) + ")";
-      ExploreRecovery(fs, state, moreCrashes, crashed);
+      ExploreRecovery(fs, state, moreCrashes, playTo, crashed);
     }
   }
 
@@ -961,7 +976,7 @@ TEST_F(PowerLossTest, NoCrashPointLosesAnAcknowledgedValue) {
   MemoryFileSystem clean;
   PlayState played;
   Resume(clean, played, kPlayLength, "no crash");
-  ExploreCrashes(MemoryFileSystem(), PlayState(), kPlayLength, 0, "");
+  ExploreCrashes(MemoryFileSystem(), PlayState(), kPlayLength, kPlayLength, 0, "");
   ExpectNoProblems();
   EXPECT_EQ(crashes_, clean.Calls()) << "one crash for each call of the play";
   RecordProperty("crashes", crashes_);
@@ -971,7 +986,7 @@ TEST_F(PowerLossTest, NoCrashPointLosesAnAcknowledgedValue) {
 // The same with the power failing again while the game restarts after the first crash and
 // retries the save it cut short, where the store runs from the backup or without a live file.
 TEST_F(PowerLossTest, NoSecondCrashDuringRecoveryLosesAnAcknowledgedValue) {
-  ExploreCrashes(MemoryFileSystem(), PlayState(), kPlayLength, 1, "");
+  ExploreCrashes(MemoryFileSystem(), PlayState(), kPlayLength, kPlayLength, 1, "");
   ExpectNoProblems();
   RecordProperty("crashes", crashes_);
   RecordProperty("recoveries", recoveries_);
