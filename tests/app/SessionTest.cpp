@@ -150,10 +150,17 @@ TEST_F(SessionTest, HeldKeysWalkHerOnlyWhileTheJoystickIsShown) {
 }
 
 // Level 9 drives the kids home from school: its success shot frames her at home, on the
-// driveway where she got out, not at the station's parking where she got in.
+// driveway, not at the station's parking where she got in. The shot starts behind the
+// black of the arrival, so it is looked at once neither cover is up any more.
 TEST_F(SessionTest, LevelNineEndsWithHerAtHome) {
   Start(9, true);
-  ASSERT_TRUE(Until([&] { return SuccessShot(); }, 120)) << session_->pilot()->Summary();
+  auto covered = [&] {
+    for (const char* id : {"screens.fade", "screens.fadeCutScene"}) {
+      if (world().FindById(id)->activeInHierarchy()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(Until([&] { return SuccessShot() && !covered(); }, 120)) << session_->pilot()->Summary();
   const platform::GameObject* home = world().FindById("drop0");
   const platform::GameObject* station = world().FindById("drop1");
   ASSERT_TRUE(home != nullptr && station != nullptr);
