@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/SkyCup.h"
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/media/Animation.h"
@@ -119,18 +120,23 @@ void main() {
 )";
 
 // The sky and the open ground fill what nothing else covered (drawn after the solids, at
-// the far plane). The view ray is found per corner: across the screen it varies linearly,
-// so per pixel only the normalising is left. A ray that meets the ground plane within
-// reach shows the lit, fogged grass; beyond it the far ground fades into the horizon.
+// the far plane). They are drawn on a cup round the eye: a ring on the ground plane from
+// where the town's own ground is sure to cover the view out to the reach, a wall round it
+// and a lid. Each pixel of the cup looks along its own ray (the way from the eye to the
+// cup, which varies linearly across each face), so the cup's shape changes nothing of the
+// picture; it only keeps the pass off the pixels of the near ground, most of the lower
+// screen, which a full-screen pass would have tested one by one. A ray that meets the
+// ground plane within reach shows the lit, fogged grass; beyond it the far ground fades
+// into the horizon.
 const char* kSkyVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-uniform mat4 uInv;
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
 out vec3 vDir;
 void main() {
-  vec4 a = uInv * vec4(aPos, -1.0, 1.0);
-  vec4 b = uInv * vec4(aPos, 1.0, 1.0);
-  vDir = b.xyz / b.w - a.xyz / a.w;
-  gl_Position = vec4(aPos, 1.0, 1.0);
+  vDir = aPos - uCamPos;
+  vec4 clip = uViewProj * vec4(aPos, 1.0);
+  gl_Position = clip.xyww;  // on the far plane, behind every solid
 }
 )";
 
@@ -272,6 +278,18 @@ bool SegmentHitsUnitBox(const Mat4& toLocal, Vec3 from, Vec3 to) {
   return true;
 }
 
+// How far round the point under `eye` the top of the solid box `model` (a unit box posed)
+// surely covers the ground: only a box square to the axes, its top below the eye, counts.
+float GroundCoveredBy(const Mat4& model, Vec3 eye) {
+  const float sx = std::fabs(model.at(0, 0)), sy = std::fabs(model.at(1, 1)), sz = std::fabs(model.at(2, 2));
+  const float skew = std::fabs(model.at(0, 1)) + std::fabs(model.at(0, 2)) + std::fabs(model.at(1, 0)) +
+                     std::fabs(model.at(1, 2)) + std::fabs(model.at(2, 0)) + std::fabs(model.at(2, 1));
+  if (skew > 1e-4f * (sx + sy + sz)) return 0;
+  const float top = model.at(1, 3) + 0.5f * sy;
+  if (eye.y <= top + 0.1f) return 0;
+  return CoveredRadius(eye, {model.at(0, 3), model.at(1, 3), model.at(2, 3)}, {0.5f * sx, 0.5f * sy, 0.5f * sz}, 1.0f);
+}
+
 SceneRenderer::~SceneRenderer() {
   for (Mesh& m : meshes_) {
     if (m.vao != 0) glDeleteVertexArrays(1, &m.vao);
@@ -315,7 +333,8 @@ bool SceneRenderer::Init(std::string& error) {
   skyProgram_ = BuildProgram(kSkyVertex, kSkyFragment, error);
   if (skyProgram_ == 0) return false;
   uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
-  uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
+  uSkyViewProj_ = glGetUniformLocation(skyProgram_, "uViewProj");
+  uSkyCamPos_ = glGetUniformLocation(skyProgram_, "uCamPos");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyGround_ = glGetUniformLocation(skyProgram_, "uGround");
@@ -368,14 +387,12 @@ bool SceneRenderer::Init(std::string& error) {
   textures_.Init();
   if (!groundShadows_.Init(error)) return false;
 
-  const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(skyVao_);
   glGenBuffers(1, &skyVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glBindVertexArray(0);
   // A town without its signs is still playable: a missing font only leaves them out.
   if (std::string signError; !signs_.Init(signError)) platform::LogWarning("signs are not drawn: " + signError);
@@ -595,6 +612,8 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
     int texture;
   };
   std::vector<Ghost> ghosts;
+  // How far round the point under the eye the ground is sure to be covered by a slab.
+  float coveredGround = 0;
   const std::vector<const platform::GameObject*> hiddenRoofs =
       platform::RoofsHiddenFrom(world, eyePos, following ? &focus : nullptr);
   for (platform::GameObject* o : world.objects()) {
@@ -638,6 +657,7 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
           DrawPart(Primitive::Box, model, own, mesh->unlit, texture, {false, reach.casts, false});
         } else {
           DrawPart(Primitive::Box, model, own, mesh->unlit, texture, reach);
+          if (reach.slab && own.a >= 0.999f) coveredGround = std::max(coveredGround, GroundCoveredBy(model, eyePos));
         }
         break;
       }
@@ -717,8 +737,8 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   // The sky and the open ground, where nothing solid was drawn.
   glUseProgram(skyProgram_);
   glDepthMask(GL_FALSE);
-  Mat4 inv = viewProj_.Inverse();
-  glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.data());
+  glUniformMatrix4fv(uSkyViewProj_, 1, GL_FALSE, viewProj_.data());
+  glUniform3f(uSkyCamPos_, eyePos.x, eyePos.y, eyePos.z);
   glUniform3f(uSkyHorizon_, kHorizon.r, kHorizon.g, kHorizon.b);
   glUniform3f(uSkyZenith_, kZenith.r, kZenith.g, kZenith.b);
   glUniform3f(uSkyGround_, kFarGround.r, kFarGround.g, kFarGround.b);
@@ -729,8 +749,12 @@ void SceneRenderer::DrawScene(platform::World& world, int width, int height) {
   glUniform1f(uSkyFog_, kFog);
   glUniform1f(uSkyReach_, std::min(kGroundReach, farClip_));
   glUniform3f(uSkySun_, toSun.x, toSun.y, toSun.z);
+  const float skyReach = std::min(kGroundReach, farClip_);
+  const std::vector<float> cup = SkyCup(eyePos, coveredGround, skyReach, kGroundY);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cup.size() * sizeof(float)), cup.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cup.size() / 3));
 
   // See-through things: walls in the camera's way, then the particle effects that play
   // (they cast no shadow).

@@ -128,7 +128,7 @@ class SceneRenderer {
   MaterialTextures textures_;
   GroundShadows groundShadows_;
   bool shadowsOn_ = true;
-  GLint uSkyInv_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyGround_ = -1;
+  GLint uSkyViewProj_ = -1, uSkyCamPos_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyGround_ = -1;
   GLint uSkyEye_ = -1, uSkyGrass_ = -1, uSkyFog_ = -1, uSkyReach_ = -1, uSkySun_ = -1;
   std::array<Mesh, static_cast<size_t>(Primitive::Count)> meshes_{};
   Mat4 viewProj_;
