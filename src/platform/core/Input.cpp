@@ -96,6 +96,8 @@ void Input::Reset() { state_ = State{}; }
 
 std::optional<std::string> InputScript::Parse(std::string_view text, std::string_view source, InputScript& out) {
   out = InputScript{};
+  // A byte-order mark some editors put at the start is no part of the first line.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::istringstream in{std::string(text)};
   std::string line;
   int lineNo = 0;
@@ -111,7 +113,11 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
     e.line = lineNo;
     const char* end = first.data() + first.size();
     auto [ptr, ec] = std::from_chars(first.data(), end, e.time);
-    if (ec != std::errc{} || ptr != end || e.time < 0) return fail("expected a time in seconds, found '" + first + "'");
+    // Not a number, an infinity or less than 0 is no time: NaN would also stop the
+    // events after it, as none is ever due after a NaN.
+    if (ec != std::errc{} || ptr != end || !std::isfinite(e.time) || e.time < 0) {
+      return fail("expected a time in seconds, found '" + first + "'");
+    }
     std::string kind;
     if (!(words >> kind)) return fail("missing event after the time");
     if (kind == "axis") {
@@ -120,7 +126,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
       if (!(words >> e.name >> value)) return fail("'axis' needs a name and a value");
       const char* vend = value.data() + value.size();
       auto [vp, vec] = std::from_chars(value.data(), vend, e.value);
-      if (vec != std::errc{} || vp != vend) return fail("bad axis value '" + value + "'");
+      if (vec != std::errc{} || vp != vend || !std::isfinite(e.value)) return fail("bad axis value '" + value + "'");
     } else if (kind == "press" || kind == "release" || kind == "key" || kind == "click") {
       e.kind = kind == "press" ? Event::Kind::Press
                : kind == "release" ? Event::Kind::Release

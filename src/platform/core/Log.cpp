@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -9,8 +10,38 @@ DebugLog& DebugLog::Get() {
   return log;
 }
 
+std::string DebugLog::Escaped(std::string text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7F; };
+  bool clean = text.find(kByteOrderMark) == std::string::npos &&
+               std::all_of(text.begin(), text.end(), [&](char c) { return plain(static_cast<unsigned char>(c)); });
+  if (clean) return text;
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (text.compare(i, kByteOrderMark.size(), kByteOrderMark) == 0) {
+      out += "\\uFEFF";
+      i += kByteOrderMark.size() - 1;
+    } else if (plain(c)) {
+      out += static_cast<char>(c);
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 void DebugLog::Write(LogLevel level, std::string text) {
-  LogLine line{clock_ ? clock_() : 0.0, std::move(text), level};
+  LogLine line{clock_ ? clock_() : 0.0, Escaped(std::move(text)), level};
   ++written_[static_cast<size_t>(level)];
   if (sink_) sink_(line);
   if (capacity_ != 0 && lines_.size() >= capacity_) {

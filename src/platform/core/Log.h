@@ -8,7 +8,11 @@
 //                                              unknown name, failed load, aborted callback
 //
 // Every error line, and only an error line, contains "] error: ", so one pattern finds
-// them all (CI fails a run on it). Main thread only: it is not thread-safe.
+// them all (CI fails a run on it). A line is always one line: what is written is kept with
+// its control characters and byte-order marks shown escaped (a carriage return as \r, a
+// line break as \n, others as \xNN, a byte-order mark as \uFEFF), so a name read from a
+// file can neither hide in a message nor start a line of its own. Main thread only: it is
+// not thread-safe.
 #pragma once
 
 #include <functional>
@@ -31,7 +35,8 @@ class DebugLog {
   // The one log of the process.
   static DebugLog& Get();
 
-  // Appends a line stamped with the clock's current reading and hands it to the sink.
+  // Appends a line stamped with the clock's current reading and hands it to the sink; the
+  // text is kept as Escaped gives it.
   void Write(LogLevel level, std::string text);
   void Write(std::string text) { Write(LogLevel::Info, std::move(text)); }
   const std::vector<LogLine>& Lines() const { return lines_; }
@@ -57,6 +62,9 @@ class DebugLog {
   static std::string Format(const LogLine& line);
   // "", "warning: ", "error: "
   static std::string_view Prefix(LogLevel level);
+  // `text` with every control character and byte-order mark written out: "\r", "\n", "\t",
+  // "\x1b", "\uFEFF"; everything else as it is.
+  static std::string Escaped(std::string text);
 
  private:
   std::vector<LogLine> lines_;

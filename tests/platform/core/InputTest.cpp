@@ -78,6 +78,17 @@ TEST(InputScriptTest, ParsesEventsInTimeOrder) {
   EXPECT_EQ(script.events()[4].line, 7);
 }
 
+// An editor may start the file with a byte-order mark and end lines with CR LF.
+TEST(InputScriptTest, ReadsAFileWithAByteOrderMarkAndCarriageReturns) {
+  InputScript script;
+  auto error = InputScript::Parse("\xEF\xBB\xBF" "0.5 press Jump\r\n1 axis Horizontal -0.5\r\n", "moves.txt", script);
+  ASSERT_FALSE(error) << *error;
+  ASSERT_EQ(script.events().size(), 2u);
+  EXPECT_EQ(script.events()[0].name, "Jump");
+  EXPECT_DOUBLE_EQ(script.events()[0].time, 0.5);
+  EXPECT_FLOAT_EQ(script.events()[1].value, -0.5f);
+}
+
 struct BadLine {
   const char* text;
   const char* message;
@@ -97,6 +108,10 @@ TEST_P(InputScriptErrorTest, NamesTheLine) {
 INSTANTIATE_TEST_SUITE_P(BadLines, InputScriptErrorTest,
                          ::testing::Values(BadLine{"soon press Jump", "expected a time"},
                                            BadLine{"-1 press Jump", "expected a time"},
+                                           BadLine{"nan press Jump", "expected a time in seconds, found 'nan'"},
+                                           BadLine{"inf press Jump", "expected a time in seconds, found 'inf'"},
+                                           BadLine{"1 axis Horizontal nan", "bad axis value 'nan'"},
+                                           BadLine{"1 axis Vertical -inf", "bad axis value '-inf'"},
                                            BadLine{"1 jump", "unknown event 'jump'"},
                                            BadLine{"1 axis Horizontal", "needs a name and a value"},
                                            BadLine{"1 axis Horizontal fast", "bad axis value"},

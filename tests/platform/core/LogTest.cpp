@@ -54,6 +54,44 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"Error", LogLevel::Error, "[  12.350] error: Scene 'Town' was not loaded"}),
     testing_support::CaseName{});
 
+// A name read from a file may hold a carriage return, a line break or a byte-order mark:
+// the line shows them, and stays one line that cannot pass for another.
+struct EscapeCase {
+  const char* name;
+  const char* written;
+  const char* kept;
+};
+
+class LogEscape : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(LogEscape, ControlCharactersAndByteOrderMarksAreShownEscaped) {
+  const EscapeCase& c = GetParam();
+  DebugLog& log = DebugLog::Get();
+  log.Clear();
+  log.SetClock([] { return 0.0; });
+  std::vector<std::string> printed;
+  log.SetSink([&printed](const LogLine& line) { printed.push_back(DebugLog::Format(line)); });
+  LogError(c.written);
+  log.SetSink(nullptr);
+  log.SetClock([] { return Time::time(); });
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].text, c.kept);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0], "[   0.000] error: " + std::string(c.kept));
+  log.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LogEscape,
+    ::testing::Values(EscapeCase{"Plain", "no object with id 'a'", "no object with id 'a'"},
+                      EscapeCase{"CarriageReturn", "no object with id 'a\r'", "no object with id 'a\\r'"},
+                      EscapeCase{"ForgedLine", "x\n[   1.000] error: fake", "x\\n[   1.000] error: fake"},
+                      EscapeCase{"TabAndEscape", "a\tb\x1b[31m", "a\\tb\\x1b[31m"},
+                      EscapeCase{"Delete", "a\x7f", "a\\x7f"},
+                      EscapeCase{"ByteOrderMark", "\xEF\xBB\xBF" "0.5 press", "\\uFEFF0.5 press"},
+                      EscapeCase{"Utf8StaysAsItIs", "caf\xC3\xA9", "caf\xC3\xA9"}),
+    testing_support::CaseName{});
+
 TEST(DebugLogTest, CountsEachSeverityAndTheSinkSeesTheLevel) {
   DebugLog& log = DebugLog::Get();
   log.Clear();
