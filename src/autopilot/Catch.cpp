@@ -4,7 +4,6 @@
 // shown (it comes with the marker over their heads and goes when they are caught).
 #include "autopilot/Catch.h"
 
-#include <functional>
 
 #include "platform/packages/Minimap.h"
 
@@ -29,11 +28,9 @@ GameObject* Catcher::Runaway(platform::World& world, const std::string& levelsRo
     listedRoot_ = levelsRoot;
     runaways_.clear();
     if (GameObject* levels = world.FindByName(levelsRoot)) {
-      std::function<void(GameObject&)> walk = [&](GameObject& o) {
+      levels->VisitSubtree([this](GameObject& o) {
         if (IsRunaway(o)) runaways_.emplace_back(&o);
-        for (GameObject* child : o.children()) walk(*child);
-      };
-      walk(*levels);
+      });
     }
   }
   GameObject* nearest = nullptr;

@@ -23,11 +23,11 @@ void LoadingScript::Start() { StartRoutine(loading()); }
 
 platform::Routine LoadingScript::loading() {
   // Only the way into the gameplay scene carries the loading banner.
-  if (sceneToLoad == "MainScene") {
-    platform::Log(sceneToLoad);
+  if (sceneToLoad.name == "MainScene") {
+    platform::Log(sceneToLoad.name);
     if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowLoadingBanner();
   }
-  operation_ = world().LoadSceneAsync(sceneToLoad);
+  operation_ = world().LoadSceneAsync(sceneToLoad.name);
   while (true) {
     if (progressBar) progressBar->SetFillAmount(operation_->progress());
     if (operation_->isDone()) {
@@ -36,7 +36,7 @@ platform::Routine LoadingScript::loading() {
     }
     // A load stopped by content errors never completes; polling it would spin for ever.
     if (operation_->failed()) {
-      platform::LogError("LoadingScript: loading '" + sceneToLoad + "' failed");
+      platform::LogError("LoadingScript: loading '" + sceneToLoad.name + "' failed");
       co_return;
     }
     co_await platform::NextFrame{};

@@ -17,8 +17,8 @@ class LoadingScript final : public platform::Component {
 
   // The loading screen's visible content, removed when the load completes.
   platform::Ref<platform::GameObject> loadingObj;
-  // Name of the scene to load.
-  std::string sceneToLoad;
+  // The scene to load (the loader refuses a name no scene has).
+  platform::SceneName sceneToLoad;
   // Optional filled image that shows the load's progress (0 to 1).
   platform::Ref<platform::Image> progressBar;
 

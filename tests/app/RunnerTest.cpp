@@ -279,4 +279,38 @@ TEST_F(RunnerTest, ContentCheckReportsEveryErrorOfEveryScene) {
   EXPECT_EQ(app::CheckContent(kContent, out2, err2), 0) << err2.str();
 }
 
+// A scene file left empty, or with nothing but comments, loads as a blank screen with no
+// way on: the content check names it.
+TEST_F(RunnerTest, ContentCheckFindsAnEmptySceneFile) {
+  Write("content/scenes/Good.toml", "[[node]]\nid = \"a\"\n");
+  Write("content/scenes/Empty.toml", "");
+  Write("content/scenes/Comments.toml", "# the town, one day\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::CheckContent((dir_ / "content").string(), out, err), 1);
+  EXPECT_NE(err.str().find("] error: scenes/Empty.toml:1:1: scene 'Empty' makes no object"), std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("] error: scenes/Comments.toml:1:1: scene 'Comments' makes no object"), std::string::npos)
+      << err.str();
+  EXPECT_NE(out.str().find("3 scene(s) checked, 2 error(s)"), std::string::npos) << out.str();
+}
+
+// A fault in the asset list is reported once, with the first scene; the scenes after it
+// still fail on it, each with one line that points back rather than the whole list again.
+TEST_F(RunnerTest, ContentCheckReportsEachAssetErrorOnce) {
+  Write("content/assets.toml", "[clips]\nbeep = { length = nan }\nboop = { lenght = 1.0 }\n");
+  for (const char* name : {"A", "B", "C"}) Write("content/scenes/" + std::string(name) + ".toml", "[[node]]\nid = \"a\"\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::CheckContent((dir_ / "content").string(), out, err), 1);
+  const std::string text = err.str();
+  auto count = [&text](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("assets.toml:2:19: a number must be finite"), 1u) << text;
+  EXPECT_EQ(count("assets.toml:3:10: unknown key 'lenght' of asset 'boop'"), 1u) << text;
+  EXPECT_EQ(count("the asset list has 2 error(s), listed with the first scene loaded"), 2u) << text;
+  EXPECT_NE(out.str().find("3 scene(s) checked, 4 error(s)"), std::string::npos) << out.str();
+}
+
 }  // namespace

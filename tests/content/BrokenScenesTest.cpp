@@ -38,6 +38,14 @@ const BrokenCase kCases[] = {
     {"UnknownOperation", "mainscene/ui.toml", "op = \"Pause\"", "op = \"Pasue\"", "unknown operation 'Pasue'"},
     {"UnknownSprite", "scenes/Loading.toml", "sprite = \"loadingPicture\"", "sprite = \"loadingPictur\"",
      "no sprite named 'loadingPictur'"},
+    {"UnknownScene", "scenes/Loading.toml", "sceneToLoad = \"MainScene\"", "sceneToLoad = \"MainScen\"",
+     "no scene named 'MainScen'"},
+    {"PositionNotANumber", "mainscene/levels/level06.toml", "position = [66.0, 3.0, 45.0]",
+     "position = [66.0, nan, 45.0]", "a number must be finite"},
+    {"SizeNotFinite", "scenes/Loading.toml", "sizeDelta = [600.0, 60.0]", "sizeDelta = [600.0, inf]",
+     "a number must be finite"},
+    {"ClipLengthNotFinite", "assets/class_and_football.toml", "class_punch = { length = 0.4 }",
+     "class_punch = { length = inf }", "a number must be finite"},
 };
 
 class BrokenScenes : public ::testing::TestWithParam<BrokenCase> {

@@ -302,7 +302,7 @@ TEST_F(FrontendScenes, PlayAsksForTheStartAdThreeQuartersOfASecondLater) {
 TEST_F(FrontendScenes, ALoaderWhoseSceneFailsStopsPolling) {
   GameObject& carrier = world_.Make("loader");
   auto* loader = carrier.AddComponent<game::LoadingScript>();
-  loader->sceneToLoad = "NoSuchScene";
+  loader->sceneToLoad = {"NoSuchScene"};
   world_.Frames(30);
   EXPECT_TRUE(platform::DebugLog::Get().Contains("LoadingScript: loading 'NoSuchScene' failed"));
   EXPECT_EQ(world_->RoutineCount(), 0u);

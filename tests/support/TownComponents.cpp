@@ -24,6 +24,7 @@ GAME_REGISTER(LoaderHub) {
       .Field("lines", &LoaderHub::lines)
       .Field("onDone", &LoaderHub::onDone)
       .Field("spawnable", &LoaderHub::spawnable)
+      .Field("nextScene", &LoaderHub::nextScene)
       .Op("Ping", &LoaderHub::Ping)
       .Op("Add", &LoaderHub::Add)
       .Op("Say", &LoaderHub::Say);

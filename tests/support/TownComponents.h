@@ -16,6 +16,7 @@ using platform::GameObject;
 using platform::OperationBinding;
 using platform::Quat;
 using platform::Ref;
+using platform::SceneName;
 using platform::Sprite;
 using platform::Vec3;
 
@@ -48,6 +49,7 @@ class LoaderHub final : public Component {
   std::vector<LoaderLine> lines;
   std::vector<OperationBinding> onDone;
   Ref<GameObject> spawnable;
+  SceneName nextScene;
   int pings = 0;
   int added = 0;
   void Ping() { ++pings; }

@@ -33,6 +33,14 @@ struct AnimationClip {
   friend bool operator==(const AnimationClip&, const AnimationClip&) = default;
 };
 
+// The name of a scene, content/scenes/<name>.toml, in a field that loads one: the loader
+// refuses a name no scene file has, so the content check finds it before a run trips on it.
+struct SceneName {
+  std::string name;  // "" means no scene
+  explicit operator bool() const { return !name.empty(); }
+  friend bool operator==(const SceneName&, const SceneName&) = default;
+};
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;

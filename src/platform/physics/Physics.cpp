@@ -306,20 +306,28 @@ void PhysicsWorld::State::Refresh(uint32_t slot, bool countStill) {
 
 void PhysicsWorld::State::TakeMoved() {
   WorldInternal::TakeMovedObjects(world, movedObjects);
+  // Each moved object marks its subtree down to the moved objects below it, which mark
+  // their own: every object is walked once, however the moved ones nest (a freshly loaded
+  // chain of a thousand objects has all of them moved).
+  for (GameObject* o : movedObjects) o->physicsMoved_ = true;
   for (const GameObject* o : movedObjects) MarkSubtree(*o);
+  for (GameObject* o : movedObjects) o->physicsMoved_ = false;
 }
 
-void PhysicsWorld::State::MarkSubtree(const GameObject& object) {
-  if (object.physicsColliders_ > 0) {
-    uint32_t left = object.physicsColliders_;
-    for (const auto& c : object.components_) {
-      auto* collider = dynamic_cast<const Collider*>(c.get());
-      if (collider == nullptr || collider->registeredIn_ != &self) continue;
-      MarkDirty(collider->slot_);
-      if (--left == 0) break;
+void PhysicsWorld::State::MarkSubtree(const GameObject& root) {
+  root.VisitSubtree([&](const GameObject& object) {
+    if (&object != &root && object.physicsMoved_) return GameObject::Visit::SkipChildren;
+    if (object.physicsColliders_ > 0) {
+      uint32_t left = object.physicsColliders_;
+      for (const auto& c : object.components_) {
+        auto* collider = dynamic_cast<const Collider*>(c.get());
+        if (collider == nullptr || collider->registeredIn_ != &self) continue;
+        MarkDirty(collider->slot_);
+        if (--left == 0) break;
+      }
     }
-  }
-  for (const GameObject* child : object.children_) MarkSubtree(*child);
+    return GameObject::Visit::Continue;
+  });
 }
 
 // Every static collider's key must be what its pose gives now: a move that queued no

@@ -234,7 +234,7 @@ struct PhysicsWorld::State {
   }
   // Marks the registered colliders at and below every object that moved since the last call.
   void TakeMoved();
-  void MarkSubtree(const GameObject& object);
+  void MarkSubtree(const GameObject& root);
   // Recomputes the entry's key; a static whose key changed leaves the grid for a while.
   void Refresh(uint32_t slot, bool countStill);
   void CheckStaticKeys() const;  // debug builds: no static moved unnoticed

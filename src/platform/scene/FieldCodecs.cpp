@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,20 @@ namespace {
 
 std::string Found(const DataValue& v) { return std::string(", found ") + DataValue::KindName(v.kind); }
 
+// A number as the float a field holds: one that is not finite, or past a float's range
+// (where it would turn into an infinity), is reported and left unread.
+bool NumberAsFloat(const DataValue& v, ReadContext& ctx, float& out) {
+  const double d = v.AsNumber();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", d);
+    ctx.Error(v.place, std::string("number ") + shown + " is out of range (a finite number up to 3.4e38 is wanted)");
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadFloats(const DataValue& v, ReadContext& ctx, float* out, size_t minCount, size_t maxCount,
                 const char* what, size_t* count = nullptr) {
   if (v.kind != DataValue::Kind::Array || v.items.size() < minCount || v.items.size() > maxCount) {
@@ -71,7 +86,7 @@ bool ReadFloats(const DataValue& v, ReadContext& ctx, float* out, size_t minCoun
       ctx.Error(v.items[i].place, std::string("expected a number in ") + what + Found(v.items[i]));
       return false;
     }
-    out[i] = static_cast<float>(v.items[i].AsNumber());
+    if (!NumberAsFloat(v.items[i], ctx, out[i])) return false;
   }
   if (count != nullptr) *count = v.items.size();
   return true;
@@ -110,7 +125,8 @@ void WriteScalar(const int& value, std::string& out) { out += std::to_string(val
 std::string ScalarTypeName(const float*) { return "float"; }
 void ReadScalar(float& out, const DataValue& v, ReadContext& ctx) {
   if (!v.IsNumber()) return ctx.Error(v.place, "expected a number" + Found(v));
-  out = static_cast<float>(v.AsNumber());
+  float value = 0;
+  if (NumberAsFloat(v, ctx, value)) out = value;
 }
 void WriteScalar(const float& value, std::string& out) { AppendJsonNumber(out, static_cast<double>(value)); }
 
@@ -197,6 +213,17 @@ void ReadScalar(AnimationClip& out, const DataValue& v, ReadContext& ctx) {
   out.name = v.stringValue;
 }
 void WriteScalar(const AnimationClip& clip, std::string& out) { AppendJsonString(out, clip.name); }
+
+std::string ScalarTypeName(const SceneName*) { return "scene"; }
+void ReadScalar(SceneName& out, const DataValue& v, ReadContext& ctx) {
+  if (v.kind != DataValue::Kind::String) return ctx.Error(v.place, "expected a scene name" + Found(v));
+  if (!v.stringValue.empty() && ctx.sceneNames != nullptr &&
+      !std::binary_search(ctx.sceneNames->begin(), ctx.sceneNames->end(), v.stringValue)) {
+    return ctx.Error(v.place, "no scene named '" + v.stringValue + "' (scenes/" + v.stringValue + ".toml)");
+  }
+  out.name = v.stringValue;
+}
+void WriteScalar(const SceneName& scene, std::string& out) { AppendJsonString(out, scene.name); }
 
 void ReadReference(const DataValue& value, ReadContext& ctx, std::string expected,
                    std::function<std::string(GameObject&, const std::string&)> assign, std::function<void()> clear,
@@ -301,9 +328,14 @@ class BindingCodec final : public ValueCodec {
       return ctx.Error(v.place, "a binding needs target = \"@id\" and op = \"Name\"");
     }
     binding->op = op->stringValue;
+    float number = 0;
     if (arg == nullptr) binding->arg = std::monostate{};
+    else if (arg->kind == DataValue::Kind::Int && (arg->intValue < std::numeric_limits<int>::min() ||
+                                                   arg->intValue > std::numeric_limits<int>::max()))
+      return ctx.Error(arg->place, "integer " + std::to_string(arg->intValue) + " is out of range");
     else if (arg->kind == DataValue::Kind::Int) binding->arg = static_cast<int>(arg->intValue);
-    else if (arg->kind == DataValue::Kind::Float) binding->arg = static_cast<float>(arg->floatValue);
+    else if (arg->kind == DataValue::Kind::Float && !NumberAsFloat(*arg, ctx, number)) return;
+    else if (arg->kind == DataValue::Kind::Float) binding->arg = number;
     else if (arg->kind == DataValue::Kind::String) binding->arg = arg->stringValue;
     else if (arg->kind == DataValue::Kind::Bool) binding->arg = arg->boolValue;
     else return ctx.Error(arg->place, "an argument is an integer, a number, a string or a boolean" + Found(*arg));

@@ -1,6 +1,6 @@
 // Readers, copiers and printers for every field type the registry knows: bool, int,
 // float, string, Vec2, Vec3, Quat (Euler degrees or x, y, z, w), Color, AudioClip, Sprite, Material,
-// AnimationClip, Ref<T> ("@id" or "@id#Kind"), operation bindings, lists of any of these
+// AnimationClip, SceneName, Ref<T> ("@id" or "@id#Kind"), operation bindings, lists of any of these
 // and records held by value. The scene loader, Instantiate and the scene dump use them
 // through ValueCodec; registration (Registration.h) picks the codec of each field.
 #pragma once
@@ -36,6 +36,8 @@ class ReadContext {
   std::vector<ContentError> errors;
   std::vector<Fixup> fixups;
   const AssetCatalog* assets = nullptr;
+  // The scenes there are, sorted; without a list any scene name is taken.
+  const std::vector<std::string>* sceneNames = nullptr;
 
   void Error(const SourcePlace& place, std::string message) {
     errors.push_back({place, std::move(message)});
@@ -83,6 +85,7 @@ GAME_SCALAR_CODEC(AudioClip)
 GAME_SCALAR_CODEC(Sprite)
 GAME_SCALAR_CODEC(Material)
 GAME_SCALAR_CODEC(AnimationClip)
+GAME_SCALAR_CODEC(SceneName)
 #undef GAME_SCALAR_CODEC
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/Log.h"
 #include "platform/scene/WorldInternal.h"
@@ -24,28 +25,48 @@ void GameObject::SetActive(bool active) {
   RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 
+// The walk down keeps its own stack (one entry per object being walked, with the copy of
+// its children it goes through), so any depth is walked without recursion. Callbacks may
+// add or remove components and children, or flip an object back: an object whose state
+// changed again under a callback has been walked by that change, and its walk stops.
 void GameObject::RefreshActive(bool parentActive) {
-  bool now = parentActive && activeSelf_;
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  if (adopted_) {
-    // Callbacks may add or remove components and children: walk copies.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (const auto& c : components_) comps.push_back(c.get());
-    for (Component* c : comps) {
-      if (activeInHierarchy_ != now) return;  // a callback flipped us back; it has done the work
-      if (now) {
-        WorldInternal::ActivateComponent(*world_, *c);
-      } else {
-        WorldInternal::DeactivateComponent(*world_, *c);
+  struct Pending {
+    GameObject* object;
+    bool now;
+    std::vector<GameObject*> kids;
+    size_t next = 0;
+  };
+  std::vector<Pending> stack;
+  // Sets `o`'s state and notifies its components; when it changed, its children follow.
+  auto enter = [&stack](GameObject& o, bool above) {
+    const bool now = above && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    if (o.adopted_) {
+      std::vector<Component*> comps;
+      comps.reserve(o.components_.size());
+      for (const auto& c : o.components_) comps.push_back(c.get());
+      for (Component* c : comps) {
+        if (o.activeInHierarchy_ != now) return;  // a callback flipped it back; it has done the work
+        if (now) {
+          WorldInternal::ActivateComponent(*o.world_, *c);
+        } else {
+          WorldInternal::DeactivateComponent(*o.world_, *c);
+        }
       }
     }
-  }
-  std::vector<GameObject*> kids = children_;
-  for (GameObject* child : kids) {
-    if (activeInHierarchy_ != now) return;
-    child->RefreshActive(now);
+    stack.push_back({&o, now, o.children_});
+  };
+  enter(*this, parentActive);
+  while (!stack.empty()) {
+    Pending& top = stack.back();
+    if (top.object->activeInHierarchy_ != top.now || top.next == top.kids.size()) {
+      stack.pop_back();
+      continue;
+    }
+    GameObject* child = top.kids[top.next++];
+    const bool now = top.now;
+    enter(*child, now);  // may grow the stack: `top` is not used after this
   }
 }
 
@@ -57,8 +78,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
       return;
     }
   }
-  Vec3 worldPos = position();
-  Quat worldRot = rotation();
+  // The world pose is looked up only when it is kept: each lookup walks every parent.
+  Vec3 worldPos = keepWorldPose ? position() : Vec3{};
+  Quat worldRot = keepWorldPose ? rotation() : Quat::Identity();
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
@@ -69,6 +91,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   }
   PoseChanged();  // the chain of parents changed even when the world pose did not
   RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void GameObject::AttachBuilt(GameObject& parent) {
+  assert(parent_ == nullptr && !adopted_ && !parent.adopted_);
+  parent_ = &parent;
+  parent.children_.push_back(this);
+  WorldInternal::HierarchyChanged(*world_);
+  PoseChanged();
 }
 
 GameObject* GameObject::GetChild(int index) const {
@@ -138,10 +168,28 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  Vec3 p = parent_ == nullptr ? world : parent_->InverseTransformPoint(world);
-  p = localRotation_.Inverse() * (p - localPosition_);
+  // From the root down to this object; the chain is kept on the stack for the usual few
+  // levels and on the heap past them.
+  constexpr size_t kShallow = 16;
+  const GameObject* shallow[kShallow];
+  std::vector<const GameObject*> deep;
+  size_t count = 0;
+  for (const GameObject* a = this; a != nullptr; a = a->parent_, ++count) {
+    if (count < kShallow) {
+      shallow[count] = a;
+      continue;
+    }
+    if (deep.empty()) deep.assign(shallow, shallow + kShallow);
+    deep.push_back(a);
+  }
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
+  Vec3 p = world;
+  for (size_t i = count; i-- > 0;) {
+    const GameObject* a = count <= kShallow ? shallow[i] : deep[i];
+    p = a->localRotation_.Inverse() * (p - a->localPosition_);
+    p = {safeDiv(p.x, a->localScale_.x), safeDiv(p.y, a->localScale_.y), safeDiv(p.z, a->localScale_.z)};
+  }
+  return p;
 }
 
 void GameObject::LookAt(Vec3 target, Vec3 worldUp) {

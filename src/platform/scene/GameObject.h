@@ -60,6 +60,14 @@ class GameObject final : public Object {
   // Child (not grandchild) with this name, or nullptr.
   GameObject* FindChild(std::string_view name) const;
   bool IsChildOf(const GameObject& ancestor) const;
+  // What a visitor of VisitSubtree asks for next.
+  enum class Visit { Continue, SkipChildren, Stop };
+  // Calls `visit` on this object and on everything below it, each parent before its
+  // children and children in order. The walk keeps its own stack, so a hierarchy of any
+  // depth is walked without recursion. `visit` returns nothing (go on) or a Visit; it must
+  // not change the hierarchy below this object.
+  template <class F> void VisitSubtree(F&& visit) { Walk(*this, visit); }
+  template <class F> void VisitSubtree(F&& visit) const { Walk(*this, visit); }
   // Keeps the component API of a transform: `Player->gameObject().SetActive(...)`.
   GameObject& gameObject() { return *this; }
 
@@ -120,8 +128,10 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  friend class WorldInternal;
   friend class Component;
   friend class PhysicsWorld;
+  void AttachBuilt(GameObject& parent);
   void RefreshActive(bool parentActive);
   // This object's world pose (or its parent) changed: queued for the physics, once.
   void PoseChanged() {
@@ -131,6 +141,7 @@ class GameObject final : public Object {
   // Display name for log lines: the content id, else the name.
   friend std::string Describe(const GameObject& object);
   void CollectSubtree(std::vector<GameObject*>& out);
+  template <class Self, class F> static void Walk(Self& root, F& visit);
 
   World* world_;
   std::string name_;
@@ -142,6 +153,7 @@ class GameObject final : public Object {
   bool destroyPending_ = false;
   bool survivesLoad_ = false;
   bool poseQueued_ = false;      // in the world's list of moved objects
+  bool physicsMoved_ = false;    // among the moved objects the physics is taking now
   uint32_t physicsColliders_ = 0;  // its colliders registered in the physics (kept there)
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -172,24 +184,45 @@ std::vector<T*> GameObject::GetComponents() const {
   return out;
 }
 
+template <class Self, class F>
+void GameObject::Walk(Self& root, F& visit) {
+  std::vector<Self*> stack{&root};
+  while (!stack.empty()) {
+    Self* o = stack.back();
+    stack.pop_back();
+    if constexpr (std::is_void_v<decltype(visit(*o))>) {
+      visit(*o);
+    } else {
+      const Visit next = visit(*o);
+      if (next == Visit::Stop) return;
+      if (next == Visit::SkipChildren) continue;
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* t = GetComponent<T>()) return t;
-  for (GameObject* child : children_) {
-    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-  }
-  return nullptr;
+  T* found = nullptr;
+  VisitSubtree([&](const GameObject& o) {
+    // Below an inactive object everything is inactive.
+    if (!includeInactive && !o.activeInHierarchy_) return Visit::SkipChildren;
+    found = o.GetComponent<T>();
+    return found != nullptr ? Visit::Stop : Visit::Continue;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (GameObject* child : children_) {
-    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
-  }
+  VisitSubtree([&](const GameObject& o) {
+    if (!includeInactive && !o.activeInHierarchy_) return Visit::SkipChildren;
+    for (const auto& c : o.components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return Visit::Continue;
+  });
   return out;
 }
 

@@ -1,5 +1,7 @@
-// The dump is built as an nlohmann ordered_json, so keys keep the order written here and
-// every string is escaped as JSON requires. Names, tags and texts come from content and from
+// Each object's own entries are built as an nlohmann ordered_json, so keys keep the order
+// written here and every string is escaped as JSON requires; the objects are then joined
+// into one text from an explicit stack, children last, so that no hierarchy is deep enough
+// to run either this code or the library's writer out of stack. Names, tags and texts come from content and from
 // code, and need not be valid UTF-8: an invalid byte is written as U+FFFD (the replacement
 // character) rather than failing the dump or producing a line no JSON reader accepts.
 // Numbers keep six significant digits, as the runner has always printed them.
@@ -40,14 +42,37 @@ Json Rounded(Json value) {
   return value;
 }
 
-Json DumpObject(const GameObject& o) {
+// An object's pose in the world as a map of its local points: the images of the three axes
+// and of the origin. Composed from the parent's, it gives the world position of an object
+// at any depth at the cost of one step.
+struct Affine {
+  Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, origin{};
+  Vec3 Apply(Vec3 p) const { return x * p.x + y * p.y + z * p.z + origin; }
+  Affine Then(const GameObject& child) const {
+    const Quat r = child.localRotation();
+    const Vec3 s = child.localScale();
+    auto axis = [&](Vec3 unit, float scale) {
+      const Vec3 v = r * (unit * scale);
+      return x * v.x + y * v.y + z * v.z;
+    };
+    return {axis({1, 0, 0}, s.x), axis({0, 1, 0}, s.y), axis({0, 0, 1}, s.z), Apply(child.localPosition())};
+  }
+};
+
+// Objects this near a root show position() itself, to the last bit; deeper ones (only a
+// hierarchy built in code goes there: the loader stops at ContentLimits::depth) show the
+// position composed from their parent's pose, equal within a float's rounding, so that a
+// deep chain costs one step per object rather than one per object and ancestor.
+constexpr int kExactDepth = 64;
+
+// One object's own entries; its "children" come last, written by WriteObject.
+Json DumpOwn(const GameObject& o, Vec3 p) {
   Json out;
   out["id"] = o.contentId();
   out["name"] = o.name();
   out["tag"] = o.tag();
   out["active"] = o.activeSelf();
   out["activeInHierarchy"] = o.activeInHierarchy();
-  Vec3 p = o.position();
   out["position"] = {Number(static_cast<double>(p.x)), Number(static_cast<double>(p.y)),
                      Number(static_cast<double>(p.z))};
   Json components = Json::array();
@@ -70,10 +95,45 @@ Json DumpObject(const GameObject& o) {
     components.push_back(std::move(component));
   }
   out["components"] = std::move(components);
-  Json children = Json::array();
-  for (const GameObject* child : o.children()) children.push_back(DumpObject(*child));
-  out["children"] = std::move(children);
   return out;
+}
+
+std::string Text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// `root`, a root of the scene, and everything below it as one JSON object, children nested
+// under "children".
+// The objects are written one at a time from a stack of open ones, so neither this nor the
+// JSON library's writer recurses: a hierarchy of any depth is dumped.
+void WriteObject(const GameObject& root, std::string& out) {
+  struct Open {
+    const GameObject* object;
+    size_t next;
+    int depth;
+    Affine pose;  // the object's own, for its children
+  };
+  std::vector<Open> stack;
+  auto open = [&](const GameObject& o, int depth, const Affine& parentPose) {
+    const Vec3 position = depth <= kExactDepth ? o.position() : parentPose.Apply(o.localPosition());
+    std::string own = Text(DumpOwn(o, position));
+    own.pop_back();  // its closing brace comes after the children
+    out += own;
+    out += ",\"children\":[";
+    stack.push_back({&o, 0, depth, parentPose.Then(o)});
+  };
+  open(root, 0, Affine{});  // a root of the scene: its parent's pose is the world's
+  while (!stack.empty()) {
+    Open& top = stack.back();
+    const std::vector<GameObject*>& kids = top.object->children();
+    if (top.next == kids.size()) {
+      out += "]}";
+      stack.pop_back();
+      continue;
+    }
+    if (top.next > 0) out += ',';
+    const GameObject* child = kids[top.next++];
+    const Open parent = top;
+    open(*child, parent.depth + 1, parent.pose);  // grows the stack: `top` is not used after this
+  }
 }
 
 }  // namespace
@@ -81,17 +141,25 @@ Json DumpObject(const GameObject& o) {
 std::string DumpSceneJson(const World& world) { return DumpSceneJson(world, Json::object()); }
 
 std::string DumpSceneJson(const World& world, const Json& more) {
-  Json out;
-  out["scene"] = world.sceneName();
-  out["time"] = Number(Time::time());
-  out["frame"] = Time::frameCount();
-  Json objects = Json::array();
-  for (const GameObject* root : world.Roots()) objects.push_back(DumpObject(*root));
-  out["objects"] = std::move(objects);
-  if (more.is_object()) {
-    for (const auto& [key, value] : more.items()) out[key] = value;
+  Json head;
+  head["scene"] = world.sceneName();
+  head["time"] = Number(Time::time());
+  head["frame"] = Time::frameCount();
+  std::string out = Text(head);
+  out.pop_back();
+  out += ",\"objects\":[";
+  bool first = true;
+  for (const GameObject* root : world.Roots()) {
+    if (!first) out += ',';
+    first = false;
+    WriteObject(*root, out);
   }
-  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+  out += ']';
+  if (more.is_object()) {
+    for (const auto& [key, value] : more.items()) out += "," + Text(Json(key)) + ":" + Text(value);
+  }
+  out += '}';
+  return out;
 }
 
 }  // namespace platform

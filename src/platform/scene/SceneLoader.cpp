@@ -22,9 +22,12 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <toml++/toml.h>
 
@@ -32,6 +35,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/FieldCodecs.h"
 #include "platform/scene/World.h"
+#include "platform/scene/WorldInternal.h"
 
 namespace fs = std::filesystem;
 
@@ -43,58 +47,168 @@ SourcePlace PlaceOf(const toml::source_region& region, const std::string& file) 
   return {file, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
 }
 
-DataValue Convert(const toml::node& node, const std::string& file) {
-  DataValue v;
-  v.place = PlaceOf(node.source(), file);
-  switch (node.type()) {
-    case toml::node_type::boolean:
-      v.kind = DataValue::Kind::Bool;
-      v.boolValue = node.value<bool>().value_or(false);
-      break;
-    case toml::node_type::integer:
-      v.kind = DataValue::Kind::Int;
-      v.intValue = node.value<int64_t>().value_or(0);
-      break;
-    case toml::node_type::floating_point:
-      v.kind = DataValue::Kind::Float;
-      v.floatValue = node.value<double>().value_or(0.0);
-      break;
-    case toml::node_type::string:
-      v.kind = DataValue::Kind::String;
-      v.stringValue = node.value<std::string>().value_or("");
-      break;
-    case toml::node_type::array:
-      v.kind = DataValue::Kind::Array;
-      for (const toml::node& item : *node.as_array()) v.items.push_back(Convert(item, file));
-      break;
-    case toml::node_type::table: {
-      v.kind = DataValue::Kind::Table;
-      struct Entry {
-        toml::source_position at;
-        DataField field;
-      };
-      std::vector<Entry> entries;
-      for (auto&& [key, value] : *node.as_table()) {
-        DataValue child = Convert(value, file);
-        toml::source_position at = key.source().begin;
-        if (at.line == 0) at = value.source().begin;
-        else child.place = PlaceOf(key.source(), file);  // a value is found by its key
-        if (value.is_table() || value.is_array()) child.place = PlaceOf(key.source(), file);
-        entries.push_back({at, {std::string(key.str()), std::move(child)}});
+// Turns toml++'s tree into a DataValue tree, reporting what no field takes and what would
+// outgrow the limits: a number that is not finite (read as 0), a string or list past its
+// length (read as empty), values nested too deep (not read further). The rest of the file
+// is read as usual, so that one bad value brings one error, not one per entry of the file.
+class Converter {
+ public:
+  Converter(const std::string& file, const ContentLimits& limits, std::vector<ContentError>& errors)
+      : file_(file), limits_(limits), errors_(errors) {}
+
+  DataValue Convert(const toml::node& node, int nesting) {
+    DataValue v;
+    v.place = PlaceOf(node.source(), file_);
+    switch (node.type()) {
+      case toml::node_type::boolean:
+        v.kind = DataValue::Kind::Bool;
+        v.boolValue = node.value<bool>().value_or(false);
+        break;
+      case toml::node_type::integer:
+        v.kind = DataValue::Kind::Int;
+        v.intValue = node.value<int64_t>().value_or(0);
+        break;
+      case toml::node_type::floating_point:
+        v.kind = DataValue::Kind::Float;
+        v.floatValue = node.value<double>().value_or(0.0);
+        if (!std::isfinite(v.floatValue)) {
+          Fail(v.place, "a number must be finite, not nan or inf");
+          v.floatValue = 0;
+        }
+        break;
+      case toml::node_type::string:
+        v.kind = DataValue::Kind::String;
+        if (const auto* text = node.as_string(); text->get().size() > limits_.stringBytes) {
+          Fail(v.place, "a string of " + std::to_string(text->get().size()) + " bytes is longer than the " +
+                            std::to_string(limits_.stringBytes) + " a string may hold");
+        } else {
+          v.stringValue = text->get();
+        }
+        break;
+      case toml::node_type::array: {
+        v.kind = DataValue::Kind::Array;
+        const toml::array& items = *node.as_array();
+        if (!Inside(v.place, nesting)) break;
+        if (items.size() > limits_.listItems) {
+          Fail(v.place, "a list of " + std::to_string(items.size()) + " items is longer than the " +
+                            std::to_string(limits_.listItems) + " a list may hold");
+          break;
+        }
+        v.items.reserve(items.size());
+        for (const toml::node& item : items) v.items.push_back(Convert(item, nesting + 1));
+        break;
       }
-      std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
-      });
-      for (Entry& e : entries) v.fields.push_back(std::move(e.field));
-      break;
+      case toml::node_type::table: {
+        v.kind = DataValue::Kind::Table;
+        if (!Inside(v.place, nesting)) break;
+        struct Entry {
+          toml::source_position at;
+          DataField field;
+        };
+        std::vector<Entry> entries;
+        for (auto&& [key, value] : *node.as_table()) {
+          DataValue child = Convert(value, nesting + 1);
+          toml::source_position at = key.source().begin;
+          if (at.line == 0) at = value.source().begin;
+          else child.place = PlaceOf(key.source(), file_);  // a value is found by its key
+          if (value.is_table() || value.is_array()) child.place = PlaceOf(key.source(), file_);
+          entries.push_back({at, {std::string(key.str()), std::move(child)}});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+          return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+        });
+        for (Entry& e : entries) v.fields.push_back(std::move(e.field));
+        break;
+      }
+      default:
+        // Dates and times are not used by the game; they read as an empty string, which
+        // any field that wants something else reports.
+        v.kind = DataValue::Kind::String;
+        break;
     }
-    default:
-      // Dates and times are not used by the game; they read as an empty string, which
-      // any field that wants something else reports.
-      v.kind = DataValue::Kind::String;
-      break;
+    return v;
   }
-  return v;
+
+ private:
+  void Fail(const SourcePlace& place, std::string message) { errors_.push_back({place, std::move(message)}); }
+  // A list or table at `nesting` levels below the file's top may be read into.
+  bool Inside(const SourcePlace& place, int nesting) {
+    if (nesting <= limits_.nesting) return true;
+    // Once per file: everything below the first such place is left unread anyway.
+    if (!deepReported_) {
+      Fail(place, "values nested more than " + std::to_string(limits_.nesting) + " deep");
+      deepReported_ = true;
+    }
+    return false;
+  }
+
+  const std::string& file_;
+  const ContentLimits& limits_;
+  std::vector<ContentError>& errors_;
+  bool deepReported_ = false;
+};
+
+// toml++ builds a table for every part of a dotted key and walks them recursively, so a
+// key of a hundred thousand parts overflows the stack before any tree comes back. A key
+// or table name lies on one line: a line whose keys have more dots (outside strings,
+// comments and numbers) than `limit` is refused here, before the text reaches the parser.
+// Nesting by lists and inline tables is the parser's own to bound.
+bool KeyPartsWithin(const std::string& text, int limit, const std::string& file, std::vector<ContentError>& errors) {
+  int line = 1;
+  int dots = 0;
+  size_t lineStart = 0;
+  auto isWord = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '+' || c == '.';
+  };
+  auto newLine = [&](size_t at) {
+    ++line;
+    dots = 0;
+    lineStart = at + 1;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\n') {
+      newLine(i++);
+    } else if (c == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '"' || c == '\'') {
+      const bool basic = c == '"';
+      const bool multi = text.compare(i, 3, std::string(3, c)) == 0;
+      i += multi ? 3 : 1;
+      while (i < text.size()) {
+        if (basic && text[i] == '\\') {
+          i += 2;
+          continue;
+        }
+        if (text[i] == '\n') {
+          if (!multi) break;  // an unclosed string: the parser says so
+          newLine(i);
+        }
+        if (text[i] == c && (!multi || text.compare(i, 3, std::string(3, c)) == 0)) {
+          i += multi ? 3 : 1;
+          break;
+        }
+        ++i;
+      }
+    } else if (isWord(c)) {
+      const size_t from = i;
+      int inWord = 0;
+      while (i < text.size() && isWord(text[i])) inWord += text[i++] == '.' ? 1 : 0;
+      // A number holds one point at most ("1.5", "-0.25e3"); a key part starts anywhere.
+      const bool number = std::isdigit(static_cast<unsigned char>(text[from])) != 0 ||
+                          ((text[from] == '+' || text[from] == '-') && from + 1 < i &&
+                           std::isdigit(static_cast<unsigned char>(text[from + 1])) != 0);
+      dots += number && inWord <= 1 ? 0 : inWord;
+      if (dots >= limit) {
+        errors.push_back({{file, line, static_cast<int>(from - lineStart) + 1},
+                          "a key of more than " + std::to_string(limit) + " dotted parts"});
+        return false;
+      }
+    } else {
+      ++i;
+    }
+  }
+  return true;
 }
 
 // A sprite's `picture`: the name of one of the pictures the game draws itself.
@@ -161,10 +275,17 @@ struct Entry {
 
 }  // namespace
 
-bool ParseToml(const std::string& text, const std::string& file, DataValue& out, std::vector<ContentError>& errors) {
+bool ParseToml(const std::string& text, const std::string& file, DataValue& out, std::vector<ContentError>& errors,
+               const ContentLimits& limits) {
+  if (text.size() > limits.fileBytes) {
+    errors.push_back({{file, 0, 0}, "the file is " + std::to_string(text.size()) + " bytes, more than the " +
+                                        std::to_string(limits.fileBytes) + " a content file may hold"});
+    return false;
+  }
+  if (!KeyPartsWithin(text, limits.nesting, file, errors)) return false;
   try {
     toml::table table = toml::parse(text, file);
-    out = Convert(table, file);
+    out = Converter(file, limits, errors).Convert(table, 0);
     out.place = {file, 1, 1};
     return true;
   } catch (const toml::parse_error& e) {
@@ -177,10 +298,17 @@ bool ParseToml(const std::string& text, const std::string& file, DataValue& out,
 class TomlSceneStager final : public SceneStager {
  public:
   TomlSceneStager(World& world, const AssetCatalog& assets, fs::path contentDir, std::string name,
-                  std::vector<ContentError> inherited)
-      : world_(world), assets_(assets), contentDir_(std::move(contentDir)), name_(std::move(name)) {
+                  std::vector<ContentError> inherited, const ContentLimits& limits,
+                  std::vector<std::string> sceneNames)
+      : world_(world),
+        assets_(assets),
+        contentDir_(std::move(contentDir)),
+        name_(std::move(name)),
+        limits_(limits),
+        sceneNames_(std::move(sceneNames)) {
     ctx_.errors = std::move(inherited);
     ctx_.assets = &assets_;
+    ctx_.sceneNames = &sceneNames_;
   }
 
   void QueueFile(fs::path path, SourcePlace from) { queue_.push_back({std::move(path), std::move(from), {}}); }
@@ -197,6 +325,11 @@ class TomlSceneStager final : public SceneStager {
     }
     Build();
     finished_ = true;
+    if (ctx_.errors.size() > limits_.errors) {
+      const size_t more = ctx_.errors.size() - limits_.errors;
+      ctx_.errors.resize(limits_.errors);
+      ctx_.Error({name_, 0, 0}, "and " + std::to_string(more) + " more error(s) in this load, not listed");
+    }
     return true;
   }
   float Progress() const override {
@@ -230,7 +363,7 @@ class TomlSceneStager final : public SceneStager {
     std::string display = Display(q.path);
     std::string text = q.text;
     if (!q.fromText) {
-      if (std::optional<std::string> problem = ReadRegularFile(q.path.string(), kMaxReadFileBytes, text)) {
+      if (std::optional<std::string> problem = ReadRegularFile(q.path.string(), limits_.fileBytes, text)) {
         ctx_.Error(q.from.file.empty() ? SourcePlace{display, 0, 0} : q.from,
                    "cannot read '" + display + "': " + *problem);
         files_.push_back({display, {}, {}});
@@ -238,7 +371,15 @@ class TomlSceneStager final : public SceneStager {
       }
     }
     ParsedFile parsed{display, {}, {}};
-    if (!ParseToml(text, display, parsed.root, ctx_.errors)) {
+    loadBytes_ += text.size();
+    if (loadBytes_ > limits_.loadBytes) {
+      ctx_.Error(q.from.file.empty() ? SourcePlace{display, 0, 0} : q.from,
+                 "with '" + display + "' the files of this load hold more than the " +
+                     std::to_string(limits_.loadBytes) + " bytes one load may read");
+      files_.push_back(std::move(parsed));
+      return;
+    }
+    if (!ParseToml(text, display, parsed.root, ctx_.errors, limits_)) {
       files_.push_back(std::move(parsed));
       return;
     }
@@ -275,6 +416,11 @@ class TomlSceneStager final : public SceneStager {
         }
         if (!seen_.insert(canonicalTarget.string()).second) {
           ctx_.Error(item->place, "'" + item->stringValue + "' is included more than once");
+          continue;
+        }
+        if (queue_.size() >= limits_.files) {
+          ctx_.Error(item->place, "'" + item->stringValue + "' is one file more than the " +
+                                      std::to_string(limits_.files) + " one load may read");
           continue;
         }
         files_[self].includes.push_back(queue_.size());  // index it will have in files_
@@ -375,9 +521,22 @@ class TomlSceneStager final : public SceneStager {
   }
 
   // Stage 3: a node (or a template built as an original) followed by its children from
-  // templates. `chain` holds the templates being expanded, to catch cycles.
+  // templates. `chain` holds the templates being expanded, to catch cycles. Every spec
+  // alive counts against the load's object limits as it is made, so a template that
+  // multiplies (ten children of ten children of ...) stops at the limit, not at the memory.
   void Expand(const DataValue& table, const std::string& id, const std::string& parentId,
               const std::vector<Rewrite>& rewrites, std::vector<std::string>& chain, std::vector<NodeSpec>& out) {
+    if (expansionStopped_) return;
+    struct Level {
+      int& depth;
+      explicit Level(int& d) : depth(++d) {}
+      ~Level() { --depth; }
+    } level(expandDepth_);
+    if (expandDepth_ > limits_.templateNesting) {
+      StopExpansion(table.place, "templates nested more than " + std::to_string(limits_.templateNesting) +
+                                     " deep (a template's children and the templates they use)");
+      return;
+    }
     NodeSpec spec;
     spec.id = id;
     spec.parentId = parentId;
@@ -400,14 +559,17 @@ class TomlSceneStager final : public SceneStager {
         std::vector<NodeSpec> base;
         Expand(*templates_[tid], id, parentId, inner, chain, base);
         chain.pop_back();
+        if (expansionStopped_) return;
         if (!base.empty()) {
           spec.values = std::move(base.front().values);
           spec.components = std::move(base.front().components);
+          --liveSpecs_;  // the template's own object is this one
           for (size_t i = 1; i < base.size(); ++i) inherited.push_back(std::move(base[i]));
         }
       }
     }
     Apply(table, spec, rewrites);
+    if (!CountSpec()) return;
     out.push_back(std::move(spec));
     for (NodeSpec& kid : inherited) out.push_back(std::move(kid));
     auto kids = templateChildrenOf_.find(&table);
@@ -417,6 +579,29 @@ class TomlSceneStager final : public SceneStager {
       std::string suffix = kid->Find("id")->stringValue.substr(ownId.size());
       Expand(*kid, id + suffix, id, rewrites, chain, out);
     }
+  }
+
+  // One more object on the way; false (and the expansion stops) past a limit, which is
+  // reported at the entry being expanded: the node (or the spawnable template) that asked.
+  bool CountSpec() {
+    ++liveSpecs_;
+    const std::string by = "with '" + expandingId_ + "' ";
+    if (liveSpecs_ > limits_.objects) {
+      StopExpansion(expandingPlace_, by + "the scene makes more than " + std::to_string(limits_.objects) +
+                                         " objects, the most one load may make");
+      return false;
+    }
+    if (liveSpecs_ - nodeEntries_ > limits_.templateObjects) {
+      StopExpansion(expandingPlace_, by + "templates make more than " + std::to_string(limits_.templateObjects) +
+                                         " objects, the most one load may make from templates");
+      return false;
+    }
+    return true;
+  }
+
+  void StopExpansion(const SourcePlace& place, std::string message) {
+    ctx_.Error(place, std::move(message));
+    expansionStopped_ = true;
   }
 
   void Build() {
@@ -472,11 +657,23 @@ class TomlSceneStager final : public SceneStager {
       }
       std::vector<std::string> chain;
       size_t first = specs.size();
+      ++nodeEntries_;
+      expandingId_ = id;
+      expandingPlace_ = table->Find("id")->place;
       Expand(*table, id, parentId, {}, chain, specs);
+      if (expansionStopped_) break;
       if (first < specs.size()) specs[first].parentPlace = parentPlace;
     }
-    BuildObjects(specs, nullptr);
-    ResolveFixups();
+    // Past a limit the specs are incomplete: building them would only add errors about
+    // what was never made.
+    if (!expansionStopped_) {
+      BuildObjects(specs, nullptr);
+      ResolveFixups();
+    }
+    if (!expansionStopped_ && ctx_.errors.empty() && result_.objects.empty()) {
+      ctx_.Error(files_.front().root.place.line ? files_.front().root.place : SourcePlace{files_.front().display, 1, 1},
+                 "scene '" + name_ + "' makes no object: loaded, it would leave nothing on the screen");
+    }
     if (!ctx_.errors.empty()) {
       result_.objects.clear();
       return;
@@ -485,8 +682,11 @@ class TomlSceneStager final : public SceneStager {
   }
 
   // Stage 4: objects for `specs`, under `root` when given (originals under "__prefabs").
+  // Parents are looked up, loops cut and depths counted in one pass over the specs, so a
+  // deep hierarchy costs no more per object than a flat one.
   void BuildObjects(std::vector<NodeSpec>& specs, GameObject* root) {
     std::vector<GameObject*> made;
+    made.reserve(specs.size());
     for (NodeSpec& spec : specs) {
       if (objectsById_.count(spec.id) != 0) {
         ctx_.Error(spec.place, "duplicate id '" + spec.id + "' (made by a template)");
@@ -499,26 +699,93 @@ class TomlSceneStager final : public SceneStager {
       made.push_back(object.get());
       result_.objects.push_back(std::move(object));
     }
+    std::vector<GameObject*> parents = ParentsOf(specs, made, root);
     for (size_t i = 0; i < specs.size(); ++i) {
       GameObject* o = made[i];
       if (o == nullptr) continue;
-      NodeSpec& spec = specs[i];
-      if (!spec.parentId.empty()) {
-        auto it = objectsById_.find(spec.parentId);
-        if (it == objectsById_.end()) {
-          ctx_.Error(spec.parentPlace.line ? spec.parentPlace : spec.place, "parent '" + spec.parentId + "' is no node");
-        } else if (it->second->IsChildOf(*o)) {
-          ctx_.Error(spec.parentPlace.line ? spec.parentPlace : spec.place,
-                     "parent '" + spec.parentId + "' would make a loop");
-        } else {
-          o->SetParent(it->second, false);
-        }
-      } else if (root != nullptr) {
-        o->SetParent(root, false);
-      }
-      ApplyValues(spec, *o);
-      for (ComponentSpec& cs : spec.components) BuildComponent(cs, *o);
+      if (parents[i] != nullptr) WorldInternal::AttachBuilt(*o, *parents[i]);
+      ApplyValues(specs[i], *o);
+      for (ComponentSpec& cs : specs[i].components) BuildComponent(cs, *o);
     }
+  }
+
+  // The parent each made object goes under (nullptr: none). A parent that is no node, or
+  // one that would close a loop (reported at the spec that closes it, the last of the loop
+  // in order), is an error; so is an object deeper than the limit (reported once a load).
+  std::vector<GameObject*> ParentsOf(const std::vector<NodeSpec>& specs, const std::vector<GameObject*>& made,
+                                     GameObject* root) {
+    const size_t n = specs.size();
+    std::vector<GameObject*> parents(n, nullptr);
+    std::unordered_map<const GameObject*, size_t> index;  // objects of this batch
+    for (size_t i = 0; i < n; ++i) {
+      if (made[i] != nullptr) index.emplace(made[i], i);
+    }
+    auto placeOf = [&](size_t i) { return specs[i].parentPlace.line ? specs[i].parentPlace : specs[i].place; };
+    for (size_t i = 0; i < n; ++i) {
+      if (made[i] == nullptr) continue;
+      if (specs[i].parentId.empty()) {
+        parents[i] = root;
+        continue;
+      }
+      auto it = objectsById_.find(specs[i].parentId);
+      if (it == objectsById_.end()) ctx_.Error(placeOf(i), "parent '" + specs[i].parentId + "' is no node");
+      else parents[i] = it->second;
+    }
+    // Walk up from each object until an object whose depth is known; a walk that meets
+    // itself has found a loop. Each object is walked over once (twice where a loop is cut).
+    enum class Seen : uint8_t { No, OnPath, Done };
+    std::vector<Seen> seen(n, Seen::No);
+    std::vector<int> depth(n, 0);
+    std::vector<size_t> path;
+    bool tooDeepReported = false;
+    for (size_t start = 0; start < n; ++start) {
+      if (made[start] == nullptr || seen[start] != Seen::No) continue;
+      path.clear();
+      int above = -1;  // depth of the object above the path's last
+      for (size_t k = start;;) {
+        if (seen[k] == Seen::Done) {
+          above = depth[k];
+          break;
+        }
+        if (seen[k] == Seen::OnPath) {
+          size_t from = static_cast<size_t>(std::find(path.begin(), path.end(), k) - path.begin());
+          size_t last = *std::max_element(path.begin() + static_cast<std::ptrdiff_t>(from), path.end());
+          ctx_.Error(placeOf(last), "parent '" + specs[last].parentId + "' would make a loop");
+          parents[last] = nullptr;
+          for (size_t p : path) seen[p] = Seen::No;
+          path.clear();
+          k = start;
+          continue;
+        }
+        seen[k] = Seen::OnPath;
+        path.push_back(k);
+        GameObject* parent = parents[k];
+        if (parent == nullptr) break;
+        auto in = index.find(parent);
+        if (in == index.end()) {
+          above = DepthOf(*parent);  // made by an earlier batch, already in place
+          break;
+        }
+        k = in->second;
+      }
+      for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        depth[*it] = ++above;
+        seen[*it] = Seen::Done;
+        if (above > limits_.depth && !tooDeepReported) {
+          ctx_.Error(placeOf(*it), "'" + specs[*it].id + "' lies " + std::to_string(above) +
+                                       " levels deep, more than the " + std::to_string(limits_.depth) +
+                                       " levels a scene may nest objects");
+          tooDeepReported = true;
+        }
+      }
+    }
+    return parents;
+  }
+
+  static int DepthOf(const GameObject& object) {
+    int depth = 0;
+    for (const GameObject* p = object.parent(); p != nullptr; p = p->parent()) ++depth;
+    return depth;
   }
 
   void ApplyValues(const NodeSpec& spec, GameObject& o) {
@@ -598,6 +865,7 @@ class TomlSceneStager final : public SceneStager {
         target = it->second;
       } else if (templates_.count(fixup.objectId) != 0) {
         target = BuildOriginal(fixup.objectId);
+        if (expansionStopped_) return;  // past a limit: the rest would only miss what was never made
       }
       if (target == nullptr) {
         ctx_.Error(fixup.place, "no object with id '" + fixup.objectId + "'");
@@ -623,7 +891,10 @@ class TomlSceneStager final : public SceneStager {
     }
     std::vector<NodeSpec> specs;
     std::vector<std::string> chain{templateId};
+    expandingId_ = templateId;
+    expandingPlace_ = table->Find("id")->place;
     Expand(*table, templateId, "", {}, chain, specs);
+    if (expansionStopped_) return nullptr;
     BuildObjects(specs, prefabRoot_);
     auto it = objectsById_.find(templateId);
     return it == objectsById_.end() ? nullptr : it->second;
@@ -633,6 +904,15 @@ class TomlSceneStager final : public SceneStager {
   const AssetCatalog& assets_;
   fs::path contentDir_;
   std::string name_;
+  ContentLimits limits_;
+  std::vector<std::string> sceneNames_;
+  size_t loadBytes_ = 0;
+  size_t liveSpecs_ = 0;    // objects made or on the way
+  size_t nodeEntries_ = 0;  // of those, [[node]] entries (the rest come from templates)
+  int expandDepth_ = 0;
+  bool expansionStopped_ = false;
+  std::string expandingId_;  // the entry being expanded, for the limits' errors
+  SourcePlace expandingPlace_;
   ReadContext ctx_;
   std::vector<QueuedFile> queue_;
   size_t next_ = 0;
@@ -667,7 +947,7 @@ void SceneLibrary::ReadAssetFile(const std::filesystem::path& path) {
   const std::string display = ec ? path.string() : rel.generic_string();
   std::string text;
   DataValue root;
-  if (std::optional<std::string> problem = ReadRegularFile(path.string(), kMaxReadFileBytes, text)) {
+  if (std::optional<std::string> problem = ReadRegularFile(path.string(), limits_.fileBytes, text)) {
     assetErrors_.push_back({{display, 0, 0}, "cannot read the asset list: " + *problem});
     return;
   }
@@ -763,17 +1043,26 @@ std::vector<std::string> SceneLibrary::SceneNames() const {
   return names;
 }
 
+std::vector<ContentError> SceneLibrary::InheritedErrors() {
+  if (assetErrors_.empty()) return {};
+  if (!assetErrorsReported_) {
+    assetErrorsReported_ = true;
+    return assetErrors_;
+  }
+  return {{assetErrors_.front().place, "the asset list has " + std::to_string(assetErrors_.size()) +
+                                           " error(s), listed with the first scene loaded"}};
+}
+
 std::unique_ptr<SceneStager> SceneLibrary::Begin(const std::string& name) {
   fs::path root = fs::path(contentDir_);
-  auto stager = std::make_unique<TomlSceneStager>(world_, assets_, root, name, assetErrors_);
+  std::vector<ContentError> errors = InheritedErrors();
   bool plain = !name.empty() && name.find_first_of("/\\.") == std::string::npos;
   fs::path file = root / "scenes" / (name + ".toml");
   if (!plain || !PathExists(file.string())) {
-    std::vector<ContentError> errors = assetErrors_;
     errors.push_back({{"scenes/" + name + ".toml", 0, 0}, "no scene named '" + name + "'"});
-    stager = std::make_unique<TomlSceneStager>(world_, assets_, root, name, std::move(errors));
-    return stager;
+    return std::make_unique<TomlSceneStager>(world_, assets_, root, name, std::move(errors), limits_, SceneNames());
   }
+  auto stager = std::make_unique<TomlSceneStager>(world_, assets_, root, name, std::move(errors), limits_, SceneNames());
   std::error_code ec;
   fs::path canonical = fs::weakly_canonical(file, ec);
   stager->QueueFile(ec ? file : canonical, {});
@@ -783,7 +1072,8 @@ std::unique_ptr<SceneStager> SceneLibrary::Begin(const std::string& name) {
 std::unique_ptr<SceneStager> SceneLibrary::BeginFromText(const std::string& name, std::string text,
                                                          std::string virtualPath) {
   fs::path root = fs::path(contentDir_);
-  auto stager = std::make_unique<TomlSceneStager>(world_, assets_, root, name, assetErrors_);
+  auto stager =
+      std::make_unique<TomlSceneStager>(world_, assets_, root, name, InheritedErrors(), limits_, SceneNames());
   stager->QueueText(root / virtualPath, std::move(text));
   return stager;
 }

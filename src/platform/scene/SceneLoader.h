@@ -32,8 +32,12 @@
 // does the new scene replace the running one. Every error carries file:line:column, and all
 // errors of one load are reported together. A load proceeds in steps (one file per step,
 // then the build), so a background load spreads over frames and reports its progress.
+// What one load may hold is bounded (ContentLimits: file sizes, string and list lengths,
+// nesting, objects, template expansion, hierarchy depth); a number that is not finite is
+// refused where it is read, and a scene that makes no object is an error.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,6 +51,24 @@ namespace platform {
 
 class World;
 class ReadContext;
+
+// How much one load may hold. The defaults stand far above what the game's own content
+// needs (docs/architecture.md lists both); a load that crosses one stops growing there and
+// fails with a content error at the place that crossed it, so no file, however written,
+// can make the game run out of memory or stack.
+struct ContentLimits {
+  size_t fileBytes = size_t{1} << 20;  // one scene, include or asset file
+  size_t loadBytes = size_t{8} << 20;  // every file of one load together
+  size_t files = 1000;                 // files of one load: the scene and all it includes
+  size_t stringBytes = 4096;           // one string
+  size_t listItems = 10000;            // one list, such as the [[node]] entries of a file
+  int nesting = 64;                    // lists and tables inside one another; parts of one key
+  size_t objects = 50000;              // objects one load makes, template copies included
+  size_t templateObjects = 25000;      // of those, the ones templates add (children, originals)
+  int templateNesting = 64;            // templates expanded inside one another
+  int depth = 256;                     // parents above an object (a root has none)
+  size_t errors = 500;                 // errors one load reports; the rest are counted
+};
 
 // Objects built for a scene, not yet part of any world.
 struct StagedScene {
@@ -81,18 +103,31 @@ class SceneLibrary {
   // Loads a scene from a text (tests, tools); includes resolve against the content folder.
   std::unique_ptr<SceneStager> BeginFromText(const std::string& name, std::string text,
                                              std::string virtualPath);
+  // The limits of every load begun from now on (the asset list is read with the defaults).
+  void SetLimits(const ContentLimits& limits) { limits_ = limits; }
+  const ContentLimits& limits() const { return limits_; }
+  // The errors of the asset list. They go with the first load begun, in full; every later
+  // load fails on them too, with one line that points back, so each is reported once a run.
+  const std::vector<ContentError>& assetErrors() const { return assetErrors_; }
 
  private:
   void ReadAssetFile(const std::filesystem::path& path);
   void ReadMaterial(const std::string& name, const DataValue& entry, ReadContext& ctx);
+  // What a new load starts with: the asset list's errors, or the line pointing back to them.
+  std::vector<ContentError> InheritedErrors();
   World& world_;
   std::string contentDir_;
   AssetCatalog assets_;
   std::vector<ContentError> assetErrors_;
+  bool assetErrorsReported_ = false;
+  ContentLimits limits_;
 };
 
-// Reads one TOML text into a data tree; false with errors (with their places) on bad syntax.
+// Reads one TOML text into a data tree; false with errors (with their places) on bad syntax,
+// a file past the size limit or a key of too many parts. A number that is not finite, a
+// string or list past its limit and values nested too deep are errors too, read as 0, empty
+// or not at all, and the rest of the tree is read.
 bool ParseToml(const std::string& text, const std::string& file, DataValue& out,
-               std::vector<ContentError>& errors);
+               std::vector<ContentError>& errors, const ContentLimits& limits = {});
 
 }  // namespace platform

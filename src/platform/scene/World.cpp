@@ -179,8 +179,7 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
-  out.push_back(this);
-  for (GameObject* child : children_) child->CollectSubtree(out);
+  VisitSubtree([&out](GameObject& o) { out.push_back(&o); });
 }
 
 void World::DestroyNow(const std::vector<GameObject*>& objects, const std::vector<Component*>& comps) {

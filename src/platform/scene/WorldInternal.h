@@ -27,6 +27,10 @@ class WorldInternal {
   // The objects that moved since the last call, still alive, in the order they first
   // moved; the physics takes them at each sync and looks again only at their colliders.
   static void TakeMovedObjects(World& world, std::vector<GameObject*>& out) { world.TakeMovedObjects(out); }
+  // Puts `child`, an object the scene loader built and no world holds yet, last under
+  // `parent`, without SetParent's walk up the parents: the loader has already made sure
+  // that no loop can come of it, for every object of the load in one pass.
+  static void AttachBuilt(GameObject& child, GameObject& parent) { child.AttachBuilt(parent); }
 };
 
 }  // namespace platform

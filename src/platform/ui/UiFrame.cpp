@@ -100,16 +100,32 @@ UiFrame UiFrame::Build(const World& world) {
   std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
 
   UiFrame frame;
-  struct Walk {
-    static void Append(GameObject& object, int parent, std::vector<Entry>& out) {
-      const int index = static_cast<int>(out.size());
-      out.push_back({&object, object.GetHandle(), parent, 0});
-      for (GameObject* child : object.children()) Append(*child, index, out);
-      out[static_cast<size_t>(index)].subtreeEnd = static_cast<int>(out.size());
-    }
+  // Parents before children, each entry's subtree ending where its last descendant's does;
+  // the walk keeps its own stack, so a canvas of any depth is listed without recursion.
+  struct Open {
+    int index;
+    size_t next;
+  };
+  std::vector<Open> stack;
+  auto append = [&frame, &stack](GameObject& object, int parent) {
+    const int index = static_cast<int>(frame.entries_.size());
+    frame.entries_.push_back({&object, object.GetHandle(), parent, 0});
+    stack.push_back({index, 0});
   };
   for (const Root& root : roots) {
-    Walk::Append(*root.object, -1, frame.entries_);
+    append(*root.object, -1);
+    while (!stack.empty()) {
+      Open& top = stack.back();
+      Entry& entry = frame.entries_[static_cast<size_t>(top.index)];
+      const std::vector<GameObject*>& kids = entry.object->children();
+      if (top.next == kids.size()) {
+        entry.subtreeEnd = static_cast<int>(frame.entries_.size());
+        stack.pop_back();
+        continue;
+      }
+      GameObject* child = kids[top.next++];
+      append(*child, top.index);  // grows both lists: `top` and `entry` are not used after this
+    }
     frame.roots_.push_back({root.object, root.object->GetHandle(), root.order});
   }
   return frame;

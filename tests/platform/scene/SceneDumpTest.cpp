@@ -103,6 +103,31 @@ TEST(SceneDumpTest, KeysInOrderNumbersRoundedAndTheTreeNested) {
   EXPECT_EQ(json["objects"][0]["children"][0]["name"], "off");
 }
 
+// Deep in a hierarchy the dump composes each position from its parent's pose instead of
+// walking every ancestor again: it still shows where the object is, turned and scaled.
+TEST(SceneDumpTest, EveryObjectOfADeepChainShowsItsWorldPosition) {
+  TestWorld w;
+  std::vector<GameObject*> chain{&w.Make("n0")};
+  for (int i = 1; i < 100; ++i) {
+    GameObject& o = w.Make("n" + std::to_string(i), chain.back());
+    o.SetLocalPosition({1.0f, 0.25f, 0.5f});
+    o.SetLocalEulerAngles({3.0f, 7.0f, -2.0f});
+    o.SetLocalScale({1.0f, 1.01f, 0.99f});
+    chain.push_back(&o);
+  }
+  const nlohmann::json json = nlohmann::json::parse(DumpSceneJson(*w));
+  const nlohmann::json* object = &json["objects"][0];
+  for (GameObject* o : chain) {
+    ASSERT_EQ((*object)["name"], o->name());
+    const Vec3 p = o->position();
+    const float tolerance = 1e-4f * (1.0f + p.Length());
+    EXPECT_NEAR((*object)["position"][0].get<float>(), p.x, tolerance) << o->name();
+    EXPECT_NEAR((*object)["position"][1].get<float>(), p.y, tolerance) << o->name();
+    EXPECT_NEAR((*object)["position"][2].get<float>(), p.z, tolerance) << o->name();
+    if (o != chain.back()) object = &(*object)["children"][0];
+  }
+}
+
 // An entry field dumps what the screen shows of it: a PIN or a password only as its mask,
 // one '*' a character, a plain entry as typed.
 TEST(SceneDumpTest, EntryFieldsDumpWhatTheScreenShows) {

@@ -2,9 +2,11 @@
 // its place, and a load with errors changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/scene/SceneDump.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 #include "support/TestWorld.h"
@@ -190,8 +192,202 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingId", "[[node]]\nname = \"a\"\n", "missing id", 1, 0},
         ErrorCase{"UnknownNodeKey", "[[node]]\nid = \"a\"\npositon = [0.0, 0.0, 0.0]\n", "unknown key 'positon'", 3, 1},
         ErrorCase{"RecordField", "[[node]]\nid = \"a\"\n[node.LoaderHub]\nlines = [{ txt = \"x\" }]\n",
-                  "LoaderLine has no field 'txt'", 4, 0}),
+                  "LoaderLine has no field 'txt'", 4, 0},
+        // No field takes a number that is not finite: a NaN position or scale would spread
+        // through every pose below it, and the content check has to say so.
+        ErrorCase{"NotANumberInAPosition", "[[node]]\nid = \"a\"\nposition = [nan, 0.0, 0.0]\n",
+                  "a number must be finite", 3, 13},
+        ErrorCase{"InfinityInAScale", "[[node]]\nid = \"a\"\nscale = [1.0, +inf, 1.0]\n", "a number must be finite", 3, 15},
+        ErrorCase{"InfinityInAField", "[[node]]\nid = \"a\"\n[node.LoaderHub]\nspeed = -inf\n", "a number must be finite", 4, 9},
+        ErrorCase{"NotANumberInARecord", "[[node]]\nid = \"a\"\n[node.LoaderHub]\nlines = [{ seconds = nan }]\n",
+                  "a number must be finite", 4, 0},
+        ErrorCase{"NumberPastAFloat", "[[node]]\nid = \"a\"\n[node.LoaderHub]\nspeed = 1e300\n",
+                  "number 1e+300 is out of range", 4, 1},
+        ErrorCase{"VectorPastAFloat", "[[node]]\nid = \"a\"\nposition = [0.0, -1e39, 0.0]\n", "out of range", 3, 18},
+        ErrorCase{"ArgumentPastAFloat",
+                  "[[node]]\nid = \"a\"\n[node.LoaderHub]\nonDone = [{ target = \"@a\", op = \"Add\", arg = 1e40 }]\n",
+                  "out of range", 4, 0},
+        ErrorCase{"ArgumentPastAnInteger",
+                  "[[node]]\nid = \"a\"\n[node.LoaderHub]\nonDone = [{ target = \"@a\", op = \"Add\", arg = 9999999999 }]\n",
+                  "integer 9999999999 is out of range", 4, 0},
+        ErrorCase{"NoSuchScene", "[[node]]\nid = \"a\"\n[node.LoaderHub]\nnextScene = \"Twon\"\n",
+                  "no scene named 'Twon'", 4, 1},
+        ErrorCase{"SceneNameIsAName", "[[node]]\nid = \"a\"\n[node.LoaderHub]\nnextScene = 3\n",
+                  "expected a scene name, found an integer", 4, 1},
+        // Loaded, a scene of no objects would leave a blank screen with no way on.
+        ErrorCase{"EmptyScene", "", "scene 'Test' makes no object", 1, 1},
+        ErrorCase{"OnlyComments", "# to be written\n\n", "scene 'Test' makes no object", 1, 1}),
     [](const ::testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SceneLoaderTest, ASceneNameFieldTakesTheNameOfASceneFile) {
+  ASSERT_TRUE(LoadText("[[node]]\nid = \"a\"\n[node.LoaderHub]\nnextScene = \"Town\"\n").empty());
+  EXPECT_EQ(w->FindById("a")->GetComponent<LoaderHub>()->nextScene.name, "Town");
+}
+
+// --- Limits ---------------------------------------------------------------------------------
+
+// Each limit, set low so that a few lines cross it: the load fails with the limit's error at
+// the place that crossed it.
+struct LimitCase {
+  const char* name;
+  void (*set)(ContentLimits& limits);
+  const char* text;
+  const char* message;  // part of the message
+  const char* file;     // of the error
+  int line;
+};
+
+class SceneLimitTest : public SceneLoaderTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(SceneLimitTest, ALoadPastALimitFailsWithItsPlace) {
+  const LimitCase& c = GetParam();
+  ContentLimits limits;
+  c.set(limits);
+  library->SetLimits(limits);
+  std::vector<ContentError> errors = LoadText(c.text);
+  std::string all;
+  for (const ContentError& e : errors) all += e.Text() + "\n";
+  auto it = std::find_if(errors.begin(), errors.end(),
+                         [&](const ContentError& e) { return e.message.find(c.message) != std::string::npos; });
+  ASSERT_NE(it, errors.end()) << c.name << ": expected '" << c.message << "' in\n" << all;
+  EXPECT_EQ(it->place.file, c.file) << it->Text();
+  EXPECT_EQ(it->place.line, c.line) << it->Text();
+  EXPECT_EQ(w->FindById("a"), nullptr) << "nothing of a failed load is in place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SceneLimitTest,
+    ::testing::Values(
+        LimitCase{"FileSize", [](ContentLimits& l) { l.fileBytes = 40; },
+                  "[[node]]\nid = \"a\"\n[[node]]\nid = \"b\"\n[[node]]\nid = \"c\"\n", "more than the 40 a content file",
+                  "scenes/Test.toml", 0},
+        LimitCase{"SizeOfAnIncludedFile", [](ContentLimits& l) { l.fileBytes = 100; },
+                  "include = [\"../levels/level01.toml\"]\n[[node]]\nid = \"a\"\n", "larger than the limit of 100 bytes",
+                  "scenes/Test.toml", 1},
+        LimitCase{"BytesOfALoad", [](ContentLimits& l) { l.loadBytes = 100; },
+                  "include = [\"../levels/level01.toml\"]\n[[node]]\nid = \"a\"\n", "more than the 100 bytes one load",
+                  "scenes/Test.toml", 1},
+        LimitCase{"FilesOfALoad", [](ContentLimits& l) { l.files = 1; },
+                  "include = [\"../levels/level01.toml\"]\n[[node]]\nid = \"a\"\n", "one file more than the 1 one load",
+                  "scenes/Test.toml", 1},
+        LimitCase{"StringLength", [](ContentLimits& l) { l.stringBytes = 8; },
+                  "[[node]]\nid = \"a\"\nname = \"a long name\"\n", "a string of 11 bytes is longer than the 8",
+                  "scenes/Test.toml", 3},
+        LimitCase{"ListLength", [](ContentLimits& l) { l.listItems = 3; },
+                  "[[node]]\nid = \"a\"\n[node.LoaderHub]\nlevels = [\"\", \"\", \"\", \"\"]\n",
+                  "a list of 4 items is longer than the 3", "scenes/Test.toml", 4},
+        LimitCase{"NodesOfAFile", [](ContentLimits& l) { l.listItems = 2; },
+                  "[[node]]\nid = \"a\"\n[[node]]\nid = \"b\"\n[[node]]\nid = \"c\"\n", "a list of 3 items",
+                  "scenes/Test.toml", 1},
+        LimitCase{"Nesting", [](ContentLimits& l) { l.nesting = 5; },
+                  "[[node]]\nid = \"a\"\n[node.LoaderHub]\nlines = [[[[\"deep\"]]]]\n", "values nested more than 5 deep",
+                  "scenes/Test.toml", 4},
+        LimitCase{"DottedKey", [](ContentLimits& l) { l.nesting = 4; },
+                  "[[node]]\nid = \"a\"\nx.y.\"z\" . w.v = 1\n", "a key of more than 4 dotted parts", "scenes/Test.toml", 3},
+        LimitCase{"Objects", [](ContentLimits& l) { l.objects = 2; },
+                  "[[node]]\nid = \"a\"\n[[node]]\nid = \"b\"\n[[node]]\nid = \"c\"\n",
+                  "with 'c' the scene makes more than 2 objects", "scenes/Test.toml", 6},
+        LimitCase{"ObjectsFromTemplates", [](ContentLimits& l) { l.templateObjects = 2; },
+                  "[[template]]\nid = \"t\"\n[[template]]\nid = \"t.x\"\nparent = \"t\"\n"
+                  "[[node]]\nid = \"a\"\ntemplate = \"t\"\n[[node]]\nid = \"b\"\ntemplate = \"t\"\n"
+                  "[[node]]\nid = \"c\"\ntemplate = \"t\"\n",
+                  "with 'c' templates make more than 2 objects", "scenes/Test.toml", 13},
+        LimitCase{"SpawnableOriginals", [](ContentLimits& l) { l.templateObjects = 1; },
+                  "[[template]]\nid = \"t\"\n[[template]]\nid = \"t.x\"\nparent = \"t\"\n"
+                  "[[node]]\nid = \"a\"\n[node.LoaderHub]\nspawnable = \"@t\"\n",
+                  "with 't' templates make more than 1 objects", "scenes/Test.toml", 2},
+        LimitCase{"TemplateNesting", [](ContentLimits& l) { l.templateNesting = 2; },
+                  "[[template]]\nid = \"t0\"\n[[template]]\nid = \"t1\"\ntemplate = \"t0\"\n"
+                  "[[template]]\nid = \"t2\"\ntemplate = \"t1\"\n[[node]]\nid = \"a\"\ntemplate = \"t2\"\n",
+                  "templates nested more than 2 deep", "scenes/Test.toml", 3},
+        LimitCase{"Depth", [](ContentLimits& l) { l.depth = 2; },
+                  "[[node]]\nid = \"d\"\nparent = \"c\"\n[[node]]\nid = \"c\"\nparent = \"b\"\n"
+                  "[[node]]\nid = \"b\"\nparent = \"a\"\n[[node]]\nid = \"a\"\n",
+                  "'d' lies 3 levels deep, more than the 2", "scenes/Test.toml", 3},
+        LimitCase{"DepthThroughATemplate", [](ContentLimits& l) { l.depth = 1; },
+                  "[[template]]\nid = \"t\"\n[[template]]\nid = \"t.x\"\nparent = \"t\"\n"
+                  "[[node]]\nid = \"root\"\n[[node]]\nid = \"a\"\nparent = \"root\"\ntemplate = \"t\"\n",
+                  "'a.x' lies 2 levels deep", "scenes/Test.toml", 3}),
+    [](const ::testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SceneLoaderTest, ErrorsPastTheLimitAreCountedNotListed) {
+  ContentLimits limits;
+  limits.errors = 3;
+  library->SetLimits(limits);
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "[[node]]\nid = \"n" + std::to_string(i) + "\"\n[node.Nope]\n";
+  std::vector<ContentError> errors = LoadText(text);
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[2].place.line, 9);
+  EXPECT_EQ(errors[3].message, "and 2 more error(s) in this load, not listed");
+}
+
+// Three and a half kilobytes of templates, each with ten children made from the one before,
+// ask for more than a million objects: the default limits stop the expansion at once.
+TEST_F(SceneLoaderTest, AFewLinesOfTemplatesCannotAskForAMillionObjects) {
+  std::string text;
+  for (int level = 0; level < 7; ++level) {
+    text += "[[template]]\nid = \"t" + std::to_string(level) + "\"\n";
+    for (int k = 0; level > 0 && k < 10; ++k) {
+      text += "[[template]]\nid = \"t" + std::to_string(level) + ".c" + std::to_string(k) + "\"\nparent = \"t" +
+              std::to_string(level) + "\"\ntemplate = \"t" + std::to_string(level - 1) + "\"\n";
+    }
+  }
+  text += "[[node]]\nid = \"a\"\ntemplate = \"t6\"\n";
+  std::vector<ContentError> errors = LoadText(text);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message.find("with 'a' templates make more than 25000 objects"), std::string::npos)
+      << errors[0].Text();
+}
+
+// toml++ makes a table of each part of a dotted key and walks them recursively: a key of a
+// hundred thousand parts would overflow the stack inside the parser.
+TEST_F(SceneLoaderTest, AKeyOfAHundredThousandPartsIsRefusedBeforeTheParser) {
+  std::string key;
+  for (int i = 0; i < 100000; ++i) key += "a.";
+  std::vector<ContentError> errors = LoadText("[[node]]\nid = \"a\"\n" + key + "b = 1\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].Text(), "scenes/Test.toml:3:1: a key of more than 64 dotted parts");
+}
+
+// With the limits raised, a chain of a hundred thousand objects loads, wakes, is dumped,
+// searched, posed, switched off and on and removed: every walk of the hierarchy keeps its
+// own stack. (How the load's time grows with the depth is measured in bench/.)
+TEST_F(SceneLoaderTest, AHierarchyAHundredThousandDeepIsWalkedWithoutRecursion) {
+  constexpr int kDepth = 100000;
+  ContentLimits limits;
+  limits.fileBytes = limits.loadBytes = size_t{64} << 20;
+  limits.listItems = limits.objects = kDepth;
+  limits.depth = kDepth;
+  library->SetLimits(limits);
+  std::string text = "[[node]]\nid = \"n0\"\n";
+  for (int i = 1; i < kDepth; ++i) {
+    text += "[[node]]\nid = \"n" + std::to_string(i) + "\"\nparent = \"n" + std::to_string(i - 1) + "\"\n";
+  }
+  text += "[node.LoaderStop]\nlabel = \"bottom\"\n";
+  std::vector<ContentError> errors = LoadText(text);
+  ASSERT_TRUE(errors.empty()) << errors.front().Text();
+  GameObject* top = w->FindById("n0");
+  GameObject* bottom = w->FindById("n" + std::to_string(kDepth - 1));
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_TRUE(bottom->activeInHierarchy());
+  w.Frames(2);
+  ASSERT_NE(top->GetComponentInChildren<LoaderStop>(), nullptr);
+  EXPECT_EQ(top->GetComponentInChildren<LoaderStop>()->label, "bottom");
+  EXPECT_EQ(top->GetComponentsInChildren<LoaderStop>().size(), 1u);
+  bottom->SetPosition({1, 2, 3});
+  EXPECT_TRUE(Near(bottom->position(), {1, 2, 3}));
+  const std::string dump = DumpSceneJson(*w);
+  EXPECT_NE(dump.find("\"id\":\"n" + std::to_string(kDepth - 1) + "\""), std::string::npos);
+  top->SetActive(false);
+  EXPECT_FALSE(bottom->activeInHierarchy());
+  top->SetActive(true);
+  EXPECT_TRUE(bottom->activeInHierarchy());
+  w->Destroy(*top);
+  w.Frames(1);
+  EXPECT_EQ(w->FindById("n0"), nullptr);
+  EXPECT_TRUE(w->objects().empty());
+}
 
 TEST_F(SceneLoaderTest, ReportsEveryErrorOfALoadTogether) {
   auto errors = LoadText(
