@@ -48,13 +48,15 @@ SourcePlace PlaceOf(const toml::source_region& region, const std::string& file) 
 }
 
 // Turns toml++'s tree into a DataValue tree, reporting what no field takes and what would
-// outgrow the limits: a number that is not finite (read as 0), a string or list past its
-// length (read as empty), values nested too deep (not read further). The rest of the file
-// is read as usual, so that one bad value brings one error, not one per entry of the file.
+// outgrow the limits. A number that is not finite reads as 0 and the rest of the file is
+// read as usual, so that one bad number brings one error. A string or list past its length
+// or values nested too deep are not read, and the file is not used (withinLimits() is false):
+// a part left out would only bring more errors about what is missing.
 class Converter {
  public:
   Converter(const std::string& file, const ContentLimits& limits, std::vector<ContentError>& errors)
       : file_(file), limits_(limits), errors_(errors) {}
+  bool withinLimits() const { return withinLimits_; }
 
   DataValue Convert(const toml::node& node, int nesting) {
     DataValue v;
@@ -79,7 +81,7 @@ class Converter {
       case toml::node_type::string:
         v.kind = DataValue::Kind::String;
         if (const auto* text = node.as_string(); text->get().size() > limits_.stringBytes) {
-          Fail(v.place, "a string of " + std::to_string(text->get().size()) + " bytes is longer than the " +
+          PastLimit(v.place, "a string of " + std::to_string(text->get().size()) + " bytes is longer than the " +
                             std::to_string(limits_.stringBytes) + " a string may hold");
         } else {
           v.stringValue = text->get();
@@ -90,7 +92,7 @@ class Converter {
         const toml::array& items = *node.as_array();
         if (!Inside(v.place, nesting)) break;
         if (items.size() > limits_.listItems) {
-          Fail(v.place, "a list of " + std::to_string(items.size()) + " items is longer than the " +
+          PastLimit(v.place, "a list of " + std::to_string(items.size()) + " items is longer than the " +
                             std::to_string(limits_.listItems) + " a list may hold");
           break;
         }
@@ -131,12 +133,16 @@ class Converter {
 
  private:
   void Fail(const SourcePlace& place, std::string message) { errors_.push_back({place, std::move(message)}); }
+  void PastLimit(const SourcePlace& place, std::string message) {
+    Fail(place, std::move(message));
+    withinLimits_ = false;
+  }
   // A list or table at `nesting` levels below the file's top may be read into.
   bool Inside(const SourcePlace& place, int nesting) {
     if (nesting <= limits_.nesting) return true;
     // Once per file: everything below the first such place is left unread anyway.
     if (!deepReported_) {
-      Fail(place, "values nested more than " + std::to_string(limits_.nesting) + " deep");
+      PastLimit(place, "values nested more than " + std::to_string(limits_.nesting) + " deep");
       deepReported_ = true;
     }
     return false;
@@ -145,6 +151,7 @@ class Converter {
   const std::string& file_;
   const ContentLimits& limits_;
   std::vector<ContentError>& errors_;
+  bool withinLimits_ = true;
   bool deepReported_ = false;
 };
 
@@ -285,9 +292,10 @@ bool ParseToml(const std::string& text, const std::string& file, DataValue& out,
   if (!KeyPartsWithin(text, limits.nesting, file, errors)) return false;
   try {
     toml::table table = toml::parse(text, file);
-    out = Converter(file, limits, errors).Convert(table, 0);
+    Converter converter(file, limits, errors);
+    out = converter.Convert(table, 0);
     out.place = {file, 1, 1};
-    return true;
+    return converter.withinLimits();
   } catch (const toml::parse_error& e) {
     errors.push_back({PlaceOf(e.source(), file), std::string(e.description())});
     return false;

@@ -60,7 +60,7 @@ struct ContentLimits {
   size_t fileBytes = size_t{1} << 20;  // one scene, include or asset file
   size_t loadBytes = size_t{8} << 20;  // every file of one load together
   size_t files = 1000;                 // files of one load: the scene and all it includes
-  size_t stringBytes = 4096;           // one string
+  size_t stringBytes = 8192;           // one string
   size_t listItems = 10000;            // one list, such as the [[node]] entries of a file
   int nesting = 64;                    // lists and tables inside one another; parts of one key
   size_t objects = 50000;              // objects one load makes, template copies included
@@ -123,10 +123,10 @@ class SceneLibrary {
   ContentLimits limits_;
 };
 
-// Reads one TOML text into a data tree; false with errors (with their places) on bad syntax,
-// a file past the size limit or a key of too many parts. A number that is not finite, a
-// string or list past its limit and values nested too deep are errors too, read as 0, empty
-// or not at all, and the rest of the tree is read.
+// Reads one TOML text into a data tree; false with errors (with their places) on bad syntax
+// or past a limit (file size, parts of a key, string and list length, nesting): the tree is
+// then not to be used. A number that is not finite is an error too, read as 0, and the rest
+// of the tree is read.
 bool ParseToml(const std::string& text, const std::string& file, DataValue& out,
                std::vector<ContentError>& errors, const ContentLimits& limits = {});
 

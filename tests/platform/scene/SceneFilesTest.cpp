@@ -60,9 +60,10 @@ const FileCase kFileCases[] = {
      "dev/zero", 0, "a character device, not a regular file"},  // a scene is named by the file it links to
     {"SceneTooLarge",
      [](const TempFolder& c) {
-       fs::resize_file(c.Write("scenes/S.toml", "#"), platform::kMaxReadFileBytes + 1);  // sparse: no disk used
+       // Sparse: no disk used. A content file has a lower limit than other reads.
+       fs::resize_file(c.Write("scenes/S.toml", "#"), platform::ContentLimits{}.fileBytes + 1);
      },
-     "S", "scenes/S.toml", 0, "larger than the limit of 16777216 bytes"},
+     "S", "scenes/S.toml", 0, "larger than the limit of 1048576 bytes"},
     {"IncludeIsAFolder",
      [](const TempFolder& c) {
        c.Write("scenes/S.toml", "include = [\"../parts\"]\n");
