@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -101,8 +102,9 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::string
   std::istringstream in{std::string(text)};
   std::string line;
   int lineNo = 0;
+  // The message quotes the file: shown escaped, a stray control character stays visible.
   auto fail = [&](const std::string& what) {
-    return std::string(source) + ":" + std::to_string(lineNo) + ": " + what;
+    return DebugLog::Escaped(std::string(source) + ":" + std::to_string(lineNo) + ": " + what);
   };
   while (std::getline(in, line)) {
     ++lineNo;

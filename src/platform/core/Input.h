@@ -122,7 +122,8 @@ class InputScript {
   using TouchSink = std::function<void(const Event&)>;
   // Whether the object of a `wait` line is shown now; without one a wait holds for good.
   using ShownProbe = std::function<bool(std::string_view id)>;
-  // Parses the text; on a bad line returns "<source>:<line>: what is wrong".
+  // Parses the text; on a bad line returns "<source>:<line>: what is wrong", with control
+  // characters shown escaped (DebugLog::Escaped). A byte-order mark at the start is skipped.
   static std::optional<std::string> Parse(std::string_view text, std::string_view source, InputScript& out);
   // Feeds every event due at `time` (not yet fed) into Input, and touches to `touches`,
   // up to a wait whose object `shown` does not show yet.

@@ -90,7 +90,7 @@ std::string DebugLog::Format(const LogLine& line) {
   std::snprintf(stamp, sizeof stamp, "[%8.3f] ", line.gameTime);
   std::string out = stamp;
   out += Prefix(line.level);
-  out += line.text;
+  out += Escaped(line.text);  // a line made without Write is shown the same way
   return out;
 }
 

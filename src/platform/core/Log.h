@@ -58,7 +58,8 @@ class DebugLog {
   // Keeps at most this many lines in memory (the oldest go first); 0 keeps all.
   void SetCapacity(size_t capacity) { capacity_ = capacity; }
 
-  // "[  12.350] text", "[  12.350] warning: text", "[  12.350] error: text"
+  // "[  12.350] text", "[  12.350] warning: text", "[  12.350] error: text", the text as
+  // Escaped gives it.
   static std::string Format(const LogLine& line);
   // "", "warning: ", "error: "
   static std::string_view Prefix(LogLevel level);

@@ -78,6 +78,7 @@ TEST_P(LogEscape, ControlCharactersAndByteOrderMarksAreShownEscaped) {
   EXPECT_EQ(log.Lines()[0].text, c.kept);
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], "[   0.000] error: " + std::string(c.kept));
+  EXPECT_EQ(DebugLog::Format({0.0, c.written, LogLevel::Error}), printed[0]) << "a line made without Write";
   log.Clear();
 }
 
