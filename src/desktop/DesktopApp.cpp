@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -221,8 +222,15 @@ void DesktopApp::Frame(double frameTime, bool draw) {
 void DesktopApp::Render() {
   platform::Vec2 size = drawableSize();
   platform::World& world = session_->world();
-  scene_->Draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
-  if (!options_.view.empty()) return;  // a view is a picture of the place alone
+  if (!options_.view.empty()) {  // a view is a picture of the place alone
+    scene_->Draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
+    return;
+  }
+  // The frame's one list, shared with the pointer routing and the autopilot. Under a cover
+  // over the whole screen (a fade held at black) the 3D view is not drawn at all.
+  const platform::UiLayout layout = platform::UiFrame::Of(world)->Layout(size);
+  const int cover = ScreenCover(world, layout);
+  if (cover < 0) scene_->Draw(world, static_cast<int>(size.x), static_cast<int>(size.y));
   UiLook look;
   look.pressed = input_.PressedObjects();
   look.hovered = input_.hovered();
@@ -230,7 +238,7 @@ void DesktopApp::Render() {
   look.showHelp = showHelp_;
   look.muted = platform::AudioSettings::muted();
   if (showHelp_) look.helpLines = HelpLines();
-  ui_->Draw(world, size, look, realTime_);
+  ui_->Draw(world, layout, look, realTime_, static_cast<size_t>(std::max(cover, 0)));
 }
 
 Picture DesktopApp::Capture() {

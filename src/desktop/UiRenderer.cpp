@@ -262,14 +262,45 @@ void UiRenderer::Text(std::string_view text, Rect box, float pixelSize, platform
   }
 }
 
-void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, Rect r, float alpha,
-                           const UiLook& look, double realTime) {
-  Color base = WithAlpha(platform::ImageColor(world, image), alpha);
+namespace {
+
+// The game's own picture an image shows: its sprite's, or the pause picture on the pause
+// control whose sprite names none.
+platform::PictureKind PictureOf(const platform::World& world, const platform::GameObject& o, const platform::Image& image) {
   platform::PictureKind picture = platform::PictureKind::None;
   if (const platform::SceneLibrary* lib = world.sceneLibrary(); lib != nullptr && image.sprite) {
     auto it = lib->assets().sprites.find(image.sprite.name);
     if (it != lib->assets().sprites.end()) picture = it->second.picture;
   }
+  if (picture == platform::PictureKind::None && platform::OnScreenControl::RoleOf(o) == platform::ControlRole::Pause) {
+    picture = platform::PictureKind::Pause;
+  }
+  return picture;
+}
+
+}  // namespace
+
+int ScreenCover(const platform::World& world, const platform::UiLayout& layout) {
+  const Vec2 screen = layout.screen();
+  const std::vector<platform::UiElement>& elements = layout.elements();
+  for (size_t i = elements.size(); i > 0;) {
+    const platform::UiElement& e = elements[--i];
+    if (!e.shown || e.rect == nullptr || e.image == nullptr) continue;
+    const Rect& r = e.screenRect;
+    if (r.x > 0.5f || r.y > 0.5f || r.xMax() < screen.x - 0.5f || r.yMax() < screen.y - 0.5f) continue;
+    // What DrawImage paints as one flat quad: no picture, no fill amount, no control.
+    const platform::GameObject& o = *e.object;
+    if (PictureOf(world, o, *e.image) != platform::PictureKind::None) continue;
+    if (e.image->ParsedType() == platform::ImageType::Filled || SelectableOf(o) != nullptr || IsRoundControl(o)) continue;
+    if (WithAlpha(platform::ImageColor(world, *e.image), e.alpha).a >= 0.999f) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, platform::Image& image, Rect r, float alpha,
+                           const UiLook& look, double realTime) {
+  Color base = WithAlpha(platform::ImageColor(world, image), alpha);
+  const platform::PictureKind picture = PictureOf(world, o, image);
   PictureLook pictureLook{alpha, 1, false};
   const platform::Selectable* sel = SelectableOf(o);
   bool isButton = dynamic_cast<const platform::Button*>(sel) != nullptr && &sel->gameObject() == &o;
@@ -298,10 +329,6 @@ void UiRenderer::DrawImage(platform::World& world, platform::GameObject& o, plat
         pictureLook.shade = 1.12f;
       }
     }
-  }
-  // The pause control is the pause picture unless its sprite names another.
-  if (picture == platform::PictureKind::None && platform::OnScreenControl::RoleOf(o) == platform::ControlRole::Pause) {
-    picture = platform::PictureKind::Pause;
   }
   if (picture != platform::PictureKind::None && image.ParsedType() == platform::ImageType::Simple) {
     DrawPicture(picture, r, base, pictureLook, isButton);
@@ -422,7 +449,9 @@ void UiRenderer::DrawHelp(Vec2 screen, const UiLook& look) {
   }
 }
 
-void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, double realTime) {
+void UiRenderer::Draw(platform::World& world, const platform::UiLayout& layout, const UiLook& look, double realTime,
+                      size_t firstElement) {
+  const Vec2 screen = layout.screen();
   screen_ = screen;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -437,9 +466,9 @@ void UiRenderer::Draw(platform::World& world, Vec2 screen, const UiLook& look, d
   boundTexture_ = 0;
   TrimPictureCache();
 
-  // The frame's one list, shared with the pointer routing and the autopilot.
-  const platform::UiLayout layout = platform::UiFrame::Of(world)->Layout(screen);
-  for (const platform::UiElement& e : layout.elements()) {
+  const std::vector<platform::UiElement>& elements = layout.elements();
+  for (size_t i = std::min(firstElement, elements.size()); i < elements.size(); ++i) {
+    const platform::UiElement& e = elements[i];
     if (!e.shown || e.rect == nullptr) continue;
     platform::GameObject* o = e.object;
     const float alpha = e.alpha;

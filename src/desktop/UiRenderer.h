@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/simulated/AdNetworks.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiFrame.h"
 #include "platform/scene/World.h"
 
 namespace desktop {
@@ -39,6 +40,11 @@ platform::Rect FullScreenAdCloseRect(platform::Vec2 screen);
 // Where a banner placeholder is drawn.
 platform::Rect BannerRect(const platform::BannerInfo& banner, platform::Vec2 screen);
 
+// The last element of `layout` that DrawImage fills over the whole screen in one opaque flat
+// colour (a fade held at black): nothing drawn before it can be seen, neither the 3D view nor
+// the elements before it. -1 when nothing covers the whole screen.
+int ScreenCover(const platform::World& world, const platform::UiLayout& layout);
+
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -47,7 +53,10 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool Init(std::string& error);
-  void Draw(platform::World& world, platform::Vec2 screen, const UiLook& look, double realTime);
+  // Draws the elements of `layout` (the frame's one list, shared with the pointer routing and
+  // the autopilot) from `firstElement` on, then the ads and the help over them.
+  void Draw(platform::World& world, const platform::UiLayout& layout, const UiLook& look, double realTime,
+            size_t firstElement = 0);
 
  private:
   struct V {
