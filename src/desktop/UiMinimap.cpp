@@ -51,7 +51,11 @@ void UiRenderer::DrawMinimap(platform::World& world, platform::GameObject& o, Re
     platform::MapPoint m = map->ToMap(p);
     return Vec2{r.x + m.u * r.width, r.y + m.v * r.height};
   };
-  // The ground plan: every solid and road seen from above, the big ones first.
+  // The ground plan: every solid and road seen from above, the big ones first. What lies
+  // wholly off the map is left out before it is turned into triangles: of a town's
+  // thousands of solids, a map of 80 m shows a few hundred.
+  const platform::Vec3 view = map->ViewCenter();
+  const float viewReach = map->ViewSpan() * 0.7072f;  // the map's corners from its centre
   for (platform::GameObject* g : world.objects()) {
     if (!g->activeInHierarchy()) continue;
     auto* mesh = g->GetComponent<platform::MeshRenderer>();
@@ -60,6 +64,11 @@ void UiRenderer::DrawMinimap(platform::World& world, platform::GameObject& o, Re
     if (shape == platform::MeshShape::Figure) continue;
     platform::Vec3 size = mesh->DrawnSize(), c = mesh->DrawnCenter();
     if (size.x * size.z > 100000) continue;  // the ground itself
+    const platform::Vec3 mid = g->TransformPoint(c), scale = g->lossyScale();
+    // Loose on purpose (a parent's skew is not in lossyScale): it only has to keep all that shows.
+    const float reach = 0.75f * (std::fabs(size.x * scale.x) + std::fabs(size.z * scale.z)) + 1.0f;
+    const float dx = mid.x - view.x, dz = mid.z - view.z;
+    if (dx * dx + dz * dz > (viewReach + reach) * (viewReach + reach)) continue;
     platform::Vec3 corners[4] = {{c.x - size.x / 2, c.y, c.z - size.z / 2}, {c.x + size.x / 2, c.y, c.z - size.z / 2},
                                  {c.x + size.x / 2, c.y, c.z + size.z / 2}, {c.x - size.x / 2, c.y, c.z + size.z / 2}};
     Vec2 q[4];
