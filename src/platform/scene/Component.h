@@ -9,10 +9,12 @@
 //   trigger enter / stay / exit from the physics step.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Ref.h"
@@ -102,12 +104,31 @@ class Component : public Object {
   int routineCount_ = 0;
 };
 
+// A final component class that declares its own registry hooks (GAME_COMPONENT) is known by
+// the address of its type alone: no other class can be it or derive from it.
+template <class T>
+concept KnownByType = std::is_final_v<T> && requires { typename T::GameComponentSelf; } &&
+                      std::same_as<typename T::GameComponentSelf, T>;
+
+// `c` as a T, or null: what dynamic_cast answers, without its walk up the class hierarchy
+// (a string comparison a step when the types differ) for a class KnownByType. The lookups by
+// type run over the components of an object, or of the whole world, many times a frame.
+template <class T, class C>
+T* ComponentAs(C* c) {
+  if constexpr (KnownByType<T>) {
+    return &c->Type() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
 }  // namespace platform
 
 // Declares the registry hooks of a component or record class; put it first in the body.
 // What follows it is public.
 #define GAME_COMPONENT(Class)                                                       \
  public:                                                                            \
+  using GameComponentSelf = Class;                                                  \
   static const ::platform::TypeInfo& StaticType();                                  \
   const ::platform::TypeInfo& Type() const override { return StaticType(); }        \
                                                                                     \

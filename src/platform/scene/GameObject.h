@@ -168,7 +168,7 @@ std::string Describe(const GameObject& object);
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentAs<T>(c.get())) {
       if (!c->IsBeingDestroyed()) return t;
     }
   }
@@ -179,7 +179,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   }
   return out;
 }
@@ -219,7 +219,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   VisitSubtree([&](const GameObject& o) {
     if (!includeInactive && !o.activeInHierarchy_) return Visit::SkipChildren;
     for (const auto& c : o.components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     return Visit::Continue;
   });

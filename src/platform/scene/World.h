@@ -243,7 +243,7 @@ template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
   for (Component* c : components_) {
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentAs<T>(c)) return t;
   }
   return nullptr;
 }
@@ -253,7 +253,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_) {
     if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c)) out.push_back(t);
   }
   return out;
 }

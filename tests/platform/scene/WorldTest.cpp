@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/Physics.h"
 #include "platform/scene/Registration.h"
 #include "support/TestWorld.h"
 
@@ -48,6 +49,17 @@ class CoreSelfOff final : public Component {
   void OnEnable() override { gameObject().SetActive(false); }
 };
 GAME_REGISTER(CoreSelfOff) {}
+
+// A class others derive from, and a final one of its kind: looked up by the type's address
+// (final) and by the run-time cast (the base).
+class CoreBase : public Component {
+  GAME_COMPONENT(CoreBase)
+};
+GAME_REGISTER(CoreBase) {}
+class CoreKind final : public CoreBase {
+  GAME_COMPONENT(CoreKind)
+};
+GAME_REGISTER(CoreKind) {}
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -341,3 +353,25 @@ TEST_F(WorldTest, UpdateKeepsCreationOrderThroughRemovalsAdditionsAndFailures) {
 }
 
 }  // namespace
+
+TEST_F(WorldTest, LookupsByTypeFindEachComponentByItsClassAndEveryBaseOfIt) {
+  static_assert(KnownByType<CoreKind> && KnownByType<BoxCollider>);
+  static_assert(!KnownByType<CoreBase> && !KnownByType<Collider> && !KnownByType<const CoreKind>);
+  GameObject& o = w.Make("o");
+  CoreProbe& probe = Probe(o, "p");
+  auto* kind = o.AddComponent<CoreKind>();
+  auto* box = o.AddComponent<BoxCollider>();
+  GameObject& plain = w.Make("plain");
+  auto* base = plain.AddComponent<CoreBase>();
+  EXPECT_EQ(o.GetComponent<CoreProbe>(), &probe);
+  EXPECT_EQ(o.GetComponent<CoreKind>(), kind);
+  EXPECT_EQ(o.GetComponent<CoreBase>(), kind) << "a base finds the final class's object";
+  EXPECT_EQ(o.GetComponent<BoxCollider>(), box);
+  EXPECT_EQ(o.GetComponent<Collider>(), box);
+  EXPECT_EQ(o.GetComponent<CoreSelfOff>(), nullptr);
+  EXPECT_EQ(plain.GetComponent<CoreKind>(), nullptr) << "the base's own object is not of the final class";
+  EXPECT_EQ(plain.GetComponent<CoreBase>(), base);
+  EXPECT_EQ(w->FindObjectsOfType<CoreKind>(), std::vector<CoreKind*>{kind});
+  EXPECT_EQ(w->FindObjectsOfType<CoreBase>().size(), 2u);
+  EXPECT_EQ(o.GetComponents<Component>().size(), 3u);
+}
