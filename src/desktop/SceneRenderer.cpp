@@ -112,8 +112,8 @@ void main() {
 #ifdef PIXEL_FOG
   vec3 lit = surface * vColor.rgb;
   // 1 - exp(-x) with exp(x) as its series to the fourth power: off the true curve by 0.007
-  // at most up to where the haze stops thickening (x = 1.9, fog 0.85), for a third of the
-  // instructions a software renderer spends on exp in every pixel.
+  // at most up to where the haze stops thickening (x = 1.9, fog 0.85), and cheaper than exp
+  // in every pixel of a software renderer.
   float x = uFog * length(vToEye);
   float fog = 1.0 - 1.0 / (1.0 + x * (1.0 + x * (0.5 + x * (0.16666667 + x * 0.04166667))));
   outColor = vec4(mix(lit, uFogColor, min(fog, 0.85) * vFogScale), vColor.a);

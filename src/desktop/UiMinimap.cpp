@@ -52,8 +52,8 @@ void UiRenderer::DrawMinimap(platform::World& world, platform::GameObject& o, Re
     return Vec2{r.x + m.u * r.width, r.y + m.v * r.height};
   };
   // The ground plan: every solid and road seen from above, the big ones first. What lies
-  // wholly off the map is left out before it is turned into triangles: of a town's
-  // thousands of solids, a map of 80 m shows a few hundred.
+  // wholly off the map is left out before it is turned into triangles: a map some 80 m
+  // across shows a small part of a town's thousands of solids.
   const platform::Vec3 view = map->ViewCenter();
   const float viewReach = map->ViewSpan() * 0.7072f;  // the map's corners from its centre
   for (platform::GameObject* g : world.objects()) {
